@@ -68,6 +68,7 @@ constexpr uint32_t kNoOpExecutor = 0x80002000;  // one of the handlers that do n
 
 void BM_GraphicsFrame(benchmark::State& state) {
   start_graphics_library();
+  const double started = thread_seconds();
   for (auto _ : state) {
     run(tamain_800871c0, kDrawSetup, 0, 0);
     run(tamain_8008738c, kDisplaySetup, 0, 0);
@@ -77,8 +78,7 @@ void BM_GraphicsFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(g_cpu.v0());
   }
   // Time per frame over the 16.7 ms a frame lasts.
-  state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) * 0.016710837,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  frame_share(state, thread_seconds() - started);
 }
 BENCHMARK(BM_GraphicsFrame)->Unit(benchmark::kMicrosecond);
 

@@ -94,6 +94,7 @@ void BM_TextHud200Glyphs(benchmark::State& state) {
   sw(kCountColours, 0x808080);
   sw(kCountColours + 4, 0x404040);
   uint32_t glyphs = 0;
+  const double started = thread_seconds();
   for (auto _ : state) {
     text_frame_start();
     g_cpu.a3() = kCars;
@@ -118,8 +119,7 @@ void BM_TextHud200Glyphs(benchmark::State& state) {
   for (uint32_t at = kTxPackets; at < lw(0x800bfe7c); at += 4 * (lw(at) >> 24) + 4)
     glyphs += (lw(at + 4) >> 24) == 0x64;
   state.counters["glyphs"] = glyphs;
-  state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) * 0.016710837,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  frame_share(state, thread_seconds() - started);
   g_original_game = mode;
 }
 BENCHMARK(BM_TextHud200Glyphs)->Unit(benchmark::kMicrosecond);
@@ -167,6 +167,7 @@ void BM_HudFrameRunningRace(benchmark::State& state) {
   if (captured) g_original_game = 0;
   g_ta_hud_on = captured;
   uint32_t glyphs = 0;
+  const double started = thread_seconds();
   for (auto _ : state) {
     text_frame_start();
     sh(kPopupTimer, 100);
@@ -179,8 +180,7 @@ void BM_HudFrameRunningRace(benchmark::State& state) {
   for (uint32_t at = kTxPackets; at < lw(0x800bfe7c); at += 4 * (lw(at) >> 24) + 4)
     glyphs += (lw(at + 4) >> 24) == 0x64;
   state.counters["glyphs"] = glyphs;
-  state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) * 0.016710837,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  frame_share(state, thread_seconds() - started);
   pause = saved[0], tach = saved[1], map = saved[2];
   g_original_game = mode;
 }
@@ -226,6 +226,7 @@ void BM_HudResultsSixRows(benchmark::State& state) {
   sw(kOrderHead, kCars);
   sh(kRaceStateTimer, 48);
   uint32_t glyphs = 0;
+  const double started = thread_seconds();
   for (auto _ : state) {
     text_frame_start();
     run(tamain_80023250, kTxEntry, 0, 1);
@@ -233,8 +234,7 @@ void BM_HudResultsSixRows(benchmark::State& state) {
   for (uint32_t p = kTxPackets; p < lw(0x800bfe7c); p += 4 * (lw(p) >> 24) + 4)
     glyphs += (lw(p + 4) >> 24) == 0x64;
   state.counters["glyphs"] = glyphs;
-  state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) * 0.016710837,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  frame_share(state, thread_seconds() - started);
   name = saved;
   g_original_game = mode;
 }

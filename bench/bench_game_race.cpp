@@ -830,14 +830,8 @@ BENCHMARK(BM_ContactDriverSixCarsBunched)->Unit(benchmark::kMicrosecond);
 // primitives (bench/synthetic_frame.h) with its vertical blank. Each part is
 // timed after its own set-up (outside the time: the parts plant different
 // cells), so the figure is their sum with the caches as each set-up leaves
-// them; frame_share is that sum over the 16.7 ms frame. The parts are timed
-// on the thread's own processor clock: on a machine shared with builds a
-// wall clock also counts the time the thread waits for a core.
-double thread_seconds() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
+// them; the label's frame share is that sum over the 16.7 ms frame. The parts
+// are timed on the thread's own processor clock.
 
 void BM_RaceFrame(benchmark::State& state) {
   int prims = 0;
@@ -901,7 +895,7 @@ void BM_RaceFrame(benchmark::State& state) {
     state.counters[kNames[k]] = 1e6 * part_s[k] / n;
     frame_s += part_s[k];
   }
-  state.counters["frame_share"] = frame_s / n / 0.016710837;
+  frame_share(state, frame_s);
   delete soft;
 }
 BENCHMARK(BM_RaceFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);

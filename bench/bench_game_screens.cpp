@@ -85,14 +85,14 @@ void start_taos_title() {
 
 void BM_TaosTitleFrame(benchmark::State& state) {
   start_taos_title();
+  const double started = thread_seconds();
   for (auto _ : state) {
     sw(0x8004dad0, 1800);  // no time-out
     run(taos_800114dc, 0, 0, 0);
     run(taos_80011494, 0, 0, 0);
     benchmark::DoNotOptimize(lhu(0x80075790 + 2));
   }
-  state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) * 0.016710837,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  frame_share(state, thread_seconds() - started);
 }
 BENCHMARK(BM_TaosTitleFrame)->Unit(benchmark::kMicrosecond);
 
@@ -684,6 +684,7 @@ void BM_CardFileListFrame(benchmark::State& state) {
   car = course = cw_car_name;
   card_file_list_setup();
   uint32_t packets = 0;
+  const double started = thread_seconds();
   for (auto _ : state) {
     text_frame_start();
     sw(kTxEntry + 4, 0x00FFFFFF);
@@ -694,8 +695,7 @@ void BM_CardFileListFrame(benchmark::State& state) {
   }
   for (uint32_t at = kTxPackets; at < lw(0x800bfe7c); at += 4 * (lw(at) >> 24) + 4) ++packets;
   state.counters["packets"] = packets;
-  state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) * 0.016710837,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  frame_share(state, thread_seconds() - started);
   car = saved[0], course = saved[1];
   g_original_game = mode;
 }
@@ -728,6 +728,7 @@ void BM_CardScreenFrame(benchmark::State& state) {
   sb(0x800bdd40 + kMenuInputLive, 1);
   std::memcpy(g_ram + (0x800bc3dc & 0x1FFFFF), "MEMORY CARD SLOT 1", 19);
   uint32_t packets = 0, result = 0;
+  const double started = thread_seconds();
   for (auto _ : state) {
     sh(0x800b1ad6, 1);  // the card library waits on a check's answer
     g_cpu.sp() = 0x801FFE00;
@@ -744,8 +745,7 @@ void BM_CardScreenFrame(benchmark::State& state) {
   state.counters["packets"] = packets;
   state.counters["state"] = lbu(kWork + kWorkState);
   state.counters["result"] = result;
-  state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) * 0.016710837,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  frame_share(state, thread_seconds() - started);
   car = saved[0], course = saved[1];
   g_original_game = mode;
 }
@@ -1254,6 +1254,7 @@ void BM_ChampionshipFrame(benchmark::State& state) {
   sb(0x800bdd40, 1);
   run(tamain_80034ed0, 0, 0, 0);
   uint32_t packets = 0;
+  const double started = thread_seconds();
   for (auto _ : state) {
     text_frame_start();
     sw(kTxEntry + 16000, 0x00FFFFFF);
@@ -1266,8 +1267,7 @@ void BM_ChampionshipFrame(benchmark::State& state) {
       for (uint32_t at = kTxPackets; at < lw(0x800bfe7c); at += 4 * (lw(at) >> 24) + 4) ++packets;
   }
   state.counters["packets"] = packets;
-  state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) * 0.016710837,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  frame_share(state, thread_seconds() - started);
   g_original_game = mode;
 }
 BENCHMARK(BM_ChampionshipFrame)->Unit(benchmark::kMicrosecond);

@@ -5,7 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <cstring>
 
 // The model's oval (tests/game/tamain/course/gen_course.py) and the tables it needs.
@@ -14,6 +17,19 @@ namespace course_bench {
 }  // namespace course_bench
 
 namespace game_kit {
+
+double thread_seconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+void frame_share(benchmark::State& state, double seconds) {
+  const double n = double(std::max<int64_t>(1, int64_t(state.iterations())));
+  char text[40];
+  std::snprintf(text, sizeof text, "frame %.1f%%", 100.0 * seconds / n / 0.016710837);
+  state.SetLabel(text);
+}
 
 void run(NativeFn fn, uint32_t a0, uint32_t a1, uint32_t a2) {
   g_cpu.sp() = 0x801FFE00;

@@ -25,9 +25,21 @@
 #include <utility>
 #include <vector>
 
+namespace benchmark {
+class State;
+}
+
 namespace game_kit {
 
 void run(NativeFn fn, uint32_t a0, uint32_t a1, uint32_t a2);
+
+// The thread's own processor clock, in seconds: on a machine shared with
+// builds a wall clock also counts the time the thread waits for a core.
+double thread_seconds();
+// Puts in the row's label the share of a 60 Hz frame (16.71 ms) that one
+// iteration took, as a percentage ("frame 32.4%"): `seconds` over the row's
+// iterations.
+void frame_share(benchmark::State& state, double seconds);
 
 // The interrupt layer on tamain's cells, with a synthetic manager table and
 // two handlers that do nothing.

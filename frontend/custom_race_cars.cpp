@@ -52,7 +52,7 @@ constexpr uint32_t kCallRoom = 512;  // stack the calls run on, below the caller
 // The parameter block assembled for one car, in extension RAM.
 constexpr uint32_t kParamBlock = 0x809e0000;
 constexpr uint32_t kParamBytes = 386;
-constexpr uint32_t kParamRedline = 0x31;  // byte, hundreds of rpm
+constexpr uint32_t kParamRedline = 0x31;  // byte: the shift-up speed, hundreds of rpm (the table's redline)
 constexpr uint32_t kParamWeight = 0x5a;   // 16 bits, kg
 constexpr uint32_t kParamTorque = 0x13e;  // 16 x 16 bits, 1/100 kgf m
 constexpr int32_t kTorquePoints = 16;

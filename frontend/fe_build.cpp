@@ -32,12 +32,6 @@ int64_t g_gate_built = -1;
 int64_t g_gate_last = -1, g_gate_since = -1;
 int64_t drew_at = -1;
 int g_gate_on = -1;  // -1 until the settings are read
-// The last frame whose screen had no redraw to show (its builder drew
-// nothing, or the fade had no kept menu), and that screen.
-int64_t g_declined_at = -1;
-int g_declined_id = 0;
-// The executable resident when the front end last drew a screen ("" none).
-char g_drawn_exe[16] = "";
 
 using Builder = void (*)(FeCanvas&);
 // By screen id; 6 (the custom race panel) is built apart.
@@ -95,42 +89,29 @@ bool drew_any(const std::vector<FeOp>& ops, size_t start) {
   return false;
 }
 
-// A screen whose builder draws nothing (one still to come) leaves the frame
-// to the game: its picture shows, the gate steps aside and the pad is the
-// player's, rather than an empty redraw covering the game's screen.
-bool decline(int id) {
-  g_declined_at = frame_now();
-  g_declined_id = id;
-  return false;
-}
-
-bool drawn_for_resident() {
-  std::snprintf(g_drawn_exe, sizeof g_drawn_exe, "%s", fe_resident());
-  return true;
-}
-
 }  // namespace
 
-bool fe_redraw_declined(int id) {
-  return g_declined_at != -1 && g_declined_id == id && since(g_declined_at, frame_now()) <= 1;
-}
+// Every screen the choice brings up has a builder that draws it, so nothing
+// here steps aside for the game: the gate and Circle's meaning as Back hold
+// on every screen of ours. A builder that drew nothing all the same (none
+// does on the state that brings its screen up) only makes the build false,
+// and the gate covers the frame as it covers any game screen without a redraw.
 
 bool fe_build(std::vector<FeOp>& ops, int w, int h) {
   const int id = fe_screen();
   if (id == 0) return false;
   if (id == 25) {
     copy_kinds(ops, g_keep_ops, {FeOp::kItems, FeOp::kImage});
-    return !ops.empty() && drawn_for_resident();
+    return !ops.empty();
   }
   if (id == 26) {
-    // The kept arcade menu fades to black over 20 frames; with no menu of
-    // ours kept, the game's own screen was showing and goes on showing.
-    if (g_keep_ops.empty()) return decline(id);
+    // The kept arcade menu fades to black over 20 frames (with none kept,
+    // black fades in over the frame).
     copy_kinds(ops, g_keep_ops, {FeOp::kItems, FeOp::kImage});
     FeCanvas c(ops, w, h);
     const uint32_t veil = uint32_t(std::min(255, 255 * g_fade_t / 20)) << 24;
     c.rect(-4.0f * float(w), -c.top - float(h), 5.0f * float(w), 2.0f * float(h) + c.top, veil, veil);
-    return drawn_for_resident();
+    return true;
   }
   if (id < 1 || id > 24) return false;
   const size_t start = ops.size();
@@ -139,29 +120,26 @@ bool fe_build(std::vector<FeOp>& ops, int w, int h) {
     // The custom race panel's list is never kept or repeated.
     if (!custom_race_fe_build(c)) return false;
     fe_place_band(c);
-    return drawn_for_resident();
+    return true;
   }
   kBuilders[id](c);
   if (!drew_any(ops, start)) {
     ops.resize(start);
-    return decline(id);
+    return false;
   }
   ta_rail_flush(c);
   fe_place_band(c);
   if (id == 1 || id == 9 || id == 11 || id == 12) g_keep_ops = ops;
   g_gate_ops = ops;
   g_gate_built = frame_now();
-  return drawn_for_resident();
+  return true;
 }
 
 bool fe_gate_hides_game(bool deep_colour, bool scene) {
-  if (g_cfg.preservation || fe_redraw_declined(fe_screen())) return false;
+  if (g_cfg.preservation) return false;
   if (g_gate_on < 0) g_gate_on = config_int("video.front_end", 1) != 0 && config_int("video.menu_art", 1) != 0;
   if (deep_colour || !g_gate_on) return false;
   const char* exe = fe_resident();
-  // Until the front end has drawn one of the resident executable's screens,
-  // none of them is redrawn yet and the game's own screens show.
-  if (std::strcmp(exe, g_drawn_exe) != 0) return false;
   if (std::strcmp(exe, "taos") == 0 || std::strcmp(exe, "tamenu") == 0) return true;
   return std::strcmp(exe, "tamain") == 0 && !scene;
 }
@@ -196,7 +174,4 @@ void fe_build_reset() {
   g_gate_ops.clear();
   g_gate_built = g_gate_last = g_gate_since = drew_at = -1;
   g_gate_on = -1;
-  g_declined_at = -1;
-  g_declined_id = 0;
-  g_drawn_exe[0] = 0;
 }

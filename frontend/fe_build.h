@@ -8,11 +8,9 @@
 // Appends the op list of the current screen for a w x h output; false when
 // no screen is up or it produced nothing.
 bool fe_build(std::vector<FeOp>& ops, int w, int h);
-// Screen `id` had no redraw to show in this frame or the one before, so the
-// game's own screen showed in its place.
-bool fe_redraw_declined(int id);
-// The HD front end hides the game's own picture this frame: a screen of an
-// executable the front end has drawn screens of, with no redraw of its own.
+// The HD front end hides the game's own picture this frame: a screen of the
+// arcade or career executable (of the race executable outside a 3D scene)
+// with no redraw of its own.
 bool fe_gate_hides_game(bool is_24bit, bool scene);
 // The fallback op list while the game's picture is hidden; false: nothing to draw.
 bool fe_gate_build(std::vector<FeOp>& ops, int w, int h, bool drew);

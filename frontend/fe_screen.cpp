@@ -115,7 +115,8 @@ int detect_base(uint64_t now, const char* exe, int& cursor) {
       cursor = int32_t(lw(kPointerCurrent));
       return 9;
     }
-    if (ta_screen_redrawn(page)) {
+    // The page code in the high half is not the page's: the choice reads the low 16 bits.
+    if (ta_screen_redrawn(page & 0xFFFF)) {
       g_tamenu_shown = int64_t(now);
       return 12;
     }
@@ -190,10 +191,7 @@ int fe_screen() {
 }
 
 bool fe_circle_is_back() {
-  // Over the game's own screen the game's own button meanings hold.
-  const int id = fe_screen();
-  if (fe_redraw_declined(id)) return false;
-  switch (id) {
+  switch (fe_screen()) {
     case 1: case 2: case 3: case 4: case 5: case 11: case 12: case 13: return true;
     default: return false;
   }

@@ -198,15 +198,10 @@ bool read_hex(std::FILE* f, uint32_t& value) {
   if (c == '0') {
     const int x = std::fgetc(f);
     if (x == 'x' || x == 'X') {
-      const int next = std::fgetc(f);
-      if (digit(next) >= 0) {
-        c = next;
-      } else {  // a lone 0: the x is the next token's
-        std::ungetc(next, f);
-        std::ungetc(x, f);
-        value = 0;
-        return true;
-      }
+      // "0x" without a digit after it is no number, as for "%x"; only one
+      // character goes back, so the read fails here and the list ends.
+      c = std::fgetc(f);
+      if (digit(c) < 0) return false;
     } else {
       std::ungetc(x, f);
     }

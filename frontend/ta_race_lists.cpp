@@ -215,11 +215,9 @@ Info read_info() {
       const Row* beside = nullptr;
       for (size_t j = 0; j < lines.size(); ++j)
         if (j != i && std::fabs(lines[j].y - line.y) <= 4 && lines[j].x0 > line.x1 + 20) beside = &lines[j];
-      if (beside)
-        amount = amount_of(beside->text);
-      else if (end != std::string::npos)
-        // Printed closer than the lines' column gap, the amount is the rest of the label's own line.
-        amount = amount_of(t.substr(end));
+      // Nothing printed beside the label: no amount, whatever digits follow
+      // the label on its own line.
+      if (beside) amount = amount_of(beside->text);
     } else if (line.x0 > 480) {
       continue;
     } else {

@@ -461,7 +461,8 @@ void licence_tests(FeCanvas& c, int cls) {
 
 void ta_screen_build(FeCanvas& c) {
   if (ta_dealer_build(c) || ta_race_build(c)) return;
-  const uint32_t page = lw(kPageId);
+  // The page as the screen choice read it, without the page code above it.
+  const uint32_t page = lhu(kPageId);
   if (page == kLicenceCentre)
     licence_centre(c);
   else if (page >= kFirstTestList && page <= kLastTestList)

@@ -12,4 +12,10 @@ int32_t signed_sum(uint32_t a, uint32_t b) {
   return x + y;
 }
 
+bool passes_the_top(uint32_t a) {
+  volatile int32_t v = int32_t(lw(a));
+  const int32_t x = v;
+  return x + 1 < x;
+}
+
 }  // namespace wrap_rule

@@ -256,18 +256,64 @@ def _plant(tree, folder, target, text):
     (tree / folder / "planted.cpp").write_text(f'#include <cstdint>\n{text}\n')
 
 
+# Source files speak as the program's own: no word of the document it was
+# written from ("Part 3.4", "the Part", "the Parts", "Part's").
+DOC_WORDS = re.compile(r"\bParts? [0-9]+\.[0-9]+|\b[Tt]he Parts?\b|\bPart's\b")
+DOC_WORD_FILES = (".cpp", ".h", ".inc", ".py", ".cmake")  # and CMakeLists.txt
+
+
+def doc_words(root):
+    """Each line of a source file of the table's folders that names the document."""
+    root = root.resolve()
+    for layer, _ in LAYERS:
+        for f in layer:
+            base = root / f
+            if not base.is_dir():
+                continue
+            for path in sorted(base.rglob("*")):
+                rel = path.relative_to(root).as_posix()
+                if path.suffix not in DOC_WORD_FILES and path.name != "CMakeLists.txt":
+                    continue
+                if folder_of(rel) != f or "/build" in "/" + rel or not path.is_file():
+                    continue
+                for no, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+                    if DOC_WORDS.search(line):
+                        yield f"{rel}:{no}: speaks of the document it was written from: {line.strip()}"
+
+
+def doc_words_planted(scratch):
+    """A planted line of each kind is refused, a line naming no document passes;
+    1 when either fails."""
+    import shutil
+    shutil.rmtree(scratch, ignore_errors=True)
+    texts = ("// as Part 26.104 says", "// the Part names it", "# per the Parts", "// the Part's order")
+    names = ("a.cpp", "b.h", "c.py", "CMakeLists.txt")
+    (scratch / "game").mkdir(parents=True)
+    for name, text in zip(names, texts):
+        (scratch / "game" / name).write_text(f"// fine\n{text}\n")
+    (scratch / "game" / "d.inc").write_text("// the parts of a car, Part numbers\n")
+    found = list(doc_words(scratch))
+    missed = [n for n in names if not any(o.startswith(f"game/{n}:2:") for o in found)]
+    wrong = [o for o in found if o.startswith("game/d.inc")]
+    for m in missed:
+        print(f"a planted word of the document in game/{m} passed: {found}", file=sys.stderr)
+    for w in wrong:
+        print(f"a line naming no document was refused: {w}", file=sys.stderr)
+    return 1 if missed or wrong else 0
+
+
 def main():
     args = sys.argv[1:]
     if args == ["--table"]:
         print(table())
         return 0
     if len(args) == 2 and args[0] == "--self-test":
-        return self_test(pathlib.Path(args[1]))
+        return self_test(pathlib.Path(args[1])) | doc_words_planted(pathlib.Path(args[1]) / "words")
     if len(args) != 1:
         print(__doc__.strip().split("usage: ")[1], file=sys.stderr)
         return 2
     root = pathlib.Path(args[0])
-    found = list(offences(root))
+    found = list(offences(root)) + list(doc_words(root))
     readme = root / "game" / "README.md"
     if readme.exists() and table() not in readme.read_text():
         found.append("game/README.md: its table of layers is not `scripts/check_layers.py --table`")

@@ -1,6 +1,7 @@
-// Fakes of the areas not built yet, linked into the test programs in place of
-// their stand-ins (see cmake/sources.cmake). Each answers as its stand-in
-// does until a test steers it; the product links none of them.
+// The custom race set up for tests (tests/kit/custom_race_kit.cpp): the real
+// custom race and car table, steered into a phase, a course, a car or the
+// player's race car, and back to none; with the front end's headers that the
+// tests using it draw with. The product links none of it.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -141,25 +141,18 @@ TEST_F(BuildTest, TheFadeVeilsTheKeptMenu) {
   }
 }
 
-TEST_F(BuildTest, AScreenWhoseBuilderDrawsNothingLeavesTheGameItsPicture) {
-  // A screen with nothing to draw (the arcade menu's fade with no menu of
-  // ours kept): the game's own screen shows, the gate steps aside and
-  // Circle stays the game's Circle.
+TEST_F(BuildTest, TheGateAndCircleAsBackHoldOnEveryScreenOfOurs) {
+  // A taos screen without a redraw before any of taos's screens was drawn:
+  // the gate hides the game's picture all the same.
   std::vector<FeOp> ops;
-  forget_screens();
-  no_redraw_to_show();
-  EXPECT_FALSE(build(ops));
-  EXPECT_TRUE(ops.empty());
-  EXPECT_FALSE(fe_gate_hides_game(false, false));
-  EXPECT_FALSE(fe_circle_is_back());
-  // Nothing of taos's drawn: a screen without a redraw is the game's too.
   forget_screens();
   show_screen(1);
   plant_top(0x8004ddfc);
   next_frame();
   ASSERT_EQ(fe_screen(), 0);
-  EXPECT_FALSE(fe_gate_hides_game(false, false));
-  // Drawn, the screens are ours: the list, the gate and the remap.
+  EXPECT_TRUE(fe_gate_hides_game(false, false));
+  EXPECT_FALSE(fe_circle_is_back());
+  // Each screen drawn: the list, the gate and the remap.
   for (int id : {1, 2, 3, 4, 5, 11}) {
     forget_screens();
     show_screen(id);
@@ -168,30 +161,37 @@ TEST_F(BuildTest, AScreenWhoseBuilderDrawsNothingLeavesTheGameItsPicture) {
     EXPECT_TRUE(fe_gate_hides_game(false, false)) << id;
     EXPECT_TRUE(fe_circle_is_back()) << id;
   }
-  // The decline counts for the screen and its frame (and the pad's poll in
-  // the frame after): a later screen with a drawing is ours again.
+  // The fade with no menu kept, and the frame after it: the remap on the
+  // next screen is there at once.
   forget_screens();
   no_redraw_to_show();
-  EXPECT_FALSE(build(ops));
-  EXPECT_TRUE(fe_redraw_declined(26));
-  next_frame();
-  EXPECT_TRUE(fe_redraw_declined(26));
-  next_frame();
-  EXPECT_FALSE(fe_redraw_declined(26));
-  show_screen(4);
   EXPECT_TRUE(build(ops));
+  EXPECT_TRUE(fe_gate_hides_game(false, false));
+  show_screen(4);
   EXPECT_TRUE(fe_circle_is_back());
+  EXPECT_TRUE(build(ops));
 }
 
-TEST_F(BuildTest, TheFadeWithoutAKeptMenuLeavesTheGameItsPicture) {
+TEST_F(BuildTest, TheFadeWithoutAKeptMenuFadesTheFrameToBlack) {
   show_screen(1);  // never built: nothing kept
   std::vector<FeOp> ops;
   sb(kTestMenuWork + kMenuTop, 0);
   next_frame();
+  ASSERT_EQ(fe_screen(), 26);  // the fade's frame 0
+  g_cpu.cycles += 10 * kFrameCycles;
   ASSERT_EQ(fe_screen(), 26);
-  EXPECT_FALSE(build(ops));
-  EXPECT_TRUE(ops.empty());
-  EXPECT_FALSE(fe_gate_hides_game(false, false));
+  ASSERT_EQ(g_fade_t, 10);
+  ASSERT_TRUE(build(ops));
+  // Only the veil, half way to black (255 x 10 / 20 = 127).
+  size_t rects = 0;
+  for (const FeOp& op : ops)
+    for (const UiItem& it : op.items) {
+      ++rects;
+      EXPECT_EQ(it.kind, UiItem::kGradientRect);
+      EXPECT_EQ(it.colour, 127u << 24);
+      EXPECT_EQ(it.colour2, 127u << 24);
+    }
+  EXPECT_EQ(rects, 1u);
 }
 
 TEST_F(BuildTest, TheGateRepeatsThenShowsTheLoadingCardThenTheNotRedrawnCard) {
@@ -286,17 +286,11 @@ TEST_F(BuildTest, WhenTheGateHidesTheGame) {
     forget_screens();
     if (c.preservation) config_original_game(c.preservation);
     make_resident(c.exe, c.sig);
-    // Nothing of the executable's drawn yet: never hidden.
-    EXPECT_FALSE(fe_gate_hides_game(c.deep, c.scene)) << c.exe << " " << c.preservation;
+    // Whether or not a screen of the executable was drawn yet.
+    EXPECT_EQ(fe_gate_hides_game(c.deep, c.scene), c.hides) << c.exe << " " << c.preservation;
     drawn_in(c.exe, c.sig);
     EXPECT_EQ(fe_gate_hides_game(c.deep, c.scene), c.hides) << c.exe << " " << c.preservation;
   }
-  // A screen drawn in another executable does not count.
-  config_reset_for_tests();
-  forget_screens();
-  drawn_in("tamenu", tamenu_sig);
-  make_resident("taos", taos_sig);
-  EXPECT_FALSE(fe_gate_hides_game(false, false));
   config_reset_for_tests();
   forget_screens();
   drawn_in("taos", taos_sig);

@@ -86,11 +86,11 @@ TEST_F(PadChainTest, CircleIsTriangleWhereItMeansBack) {
 }
 
 TEST_F(PadChainTest, CircleIsTheGamesOverItsOwnScreenAndInPreservation) {
-  // A screen whose redraw has nothing to show: the game's picture, the
-  // game's Circle.
+  // The arcade menu's fade, even with no menu of ours kept: the fade is
+  // ours, and Circle is the game's on it.
   no_redraw_to_show();
   std::vector<FeOp> ops;
-  ASSERT_FALSE(fe_build(ops, 1920, 1080));
+  ASSERT_TRUE(fe_build(ops, 1920, 1080));
   EXPECT_EQ(second_byte(kCircle), kCircle);
   for (int mode : {1, 2}) {
     forget_screens();

@@ -93,10 +93,10 @@ TEST_F(ScreenTest, EachScreenFromItsGuestStateAndStamps) {
       {"course", 5, [](ScreenTest& t) { t.taos(0x8004e464); }},
       {"course, battle", 5, [](ScreenTest& t) { t.taos(0x8004e464, 2); }},
       {"course, mode 6", 0, [](ScreenTest& t) { t.taos(0x8004e464, 6); }},
-      {"options", 11, [](ScreenTest& t) { t.taos(0x8004dd3c); }},
-      {"replays", 11, [](ScreenTest& t) { t.taos(0x8004e480, 6); }},
-      {"card", 11, [](ScreenTest& t) { t.taos(0x8004e82c, 2); }},
-      {"battle text", 11, [](ScreenTest& t) { t.taos(0x8004e894); }},
+      {"memory card", 11, [](ScreenTest& t) { t.taos(0x8004dd3c); }},
+      {"two-player cars, mode 6", 11, [](ScreenTest& t) { t.taos(0x8004e480, 6); }},
+      {"options, battle", 11, [](ScreenTest& t) { t.taos(0x8004e82c, 2); }},
+      {"second-branch menu", 11, [](ScreenTest& t) { t.taos(0x8004e894); }},
       {"unknown descriptor", 0, [](ScreenTest& t) { t.taos(0x8004ddfc); }},
       {"custom race panel", 6, [](ScreenTest& t) { t.taos(0x8004e3f4), g_phase = Phase::StartPressing; }},
       {"load text now", 7, [](ScreenTest&) { make_resident("tamain", tamain_sig), g_load_vblank = kNow; }},
@@ -117,6 +117,19 @@ TEST_F(ScreenTest, EachScreenFromItsGuestStateAndStamps) {
       {"home, list at 0", 0, [](ScreenTest& t) { t.home(kNow), sw(kPointerItems, 0); }},
       {"career page", 12, [](ScreenTest&) {
          make_resident("tamenu", tamenu_sig), sw(kPageId, kRedrawnPage);
+       }},
+      // A page code in the word's high half leaves the page what it is.
+      {"car wash, page code 4", 12, [](ScreenTest&) {
+         make_resident("tamenu", tamenu_sig), sw(kPageId, 0x40000 | kCarWash);
+       }},
+      {"licence centre, page code 1", 12, [](ScreenTest&) {
+         make_resident("tamenu", tamenu_sig), sw(kPageId, 0x10008);
+       }},
+      {"machine test, page code 2", 12, [](ScreenTest&) {
+         make_resident("tamenu", tamenu_sig), sw(kPageId, 0x20028);
+       }},
+      {"game page, page code 1", 0, [](ScreenTest&) {
+         make_resident("tamenu", tamenu_sig), sw(kPageId, 0x10000 | kGamePage);
        }},
   };
   for (const Case& c : cases) {

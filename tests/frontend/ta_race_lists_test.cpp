@@ -647,7 +647,7 @@ TEST_F(RaceListsTest, RaceInformationSortsThePrintedText) {
            {"15000", 340, 265, 390, 275},
            {"RACE BONUS", 330, 285, 430, 295},
            {"1st", 330, 305, 350, 315},
-           {"10,000 Cr.", 380, 305, 440, 315},  // 30 right of the label
+           {"10,000 Cr.", 400, 305, 460, 315},  // 50 right of the label: a line of its own beside it
            {"2nd.", 330, 325, 356, 335},
            {"5000 Cr.", 500, 325, 560, 335},  // a column of its own
            {"9999", 340, 345, 380, 355}});    // an amount without a label
@@ -683,6 +683,26 @@ TEST_F(RaceListsTest, RaceInformationSortsThePrintedText) {
   EXPECT_EQ(of_kind(it, UiItem::kGradientRect, 0x18ffffffu).size(), 0u);  // one course: no rule under it
   EXPECT_EQ(find_text(it, "--"), nullptr);
   EXPECT_NE(find_text(it, "RACE INFO"), nullptr);  // no event seen: the title
+}
+
+TEST_F(RaceListsTest, APlaceWithNothingBesideItHasNoAmount) {
+  capture({{"RACE BONUS", 330, 285, 430, 295},
+           {"1st 10000 Cr.", 330, 305, 450, 315},  // the digits on the label's own run
+           {"2nd", 330, 325, 350, 335},
+           {"4000", 380, 325, 410, 335},            // 30 right: joined to the label's line
+           {"3rd", 330, 345, 350, 355},
+           {"2500", 410, 345, 440, 355}});          // 60 right: a line of its own beside it
+  static FeTaPage page;
+  page = page_of("RACE-INFO", {}, -1);
+  const Items& it = draw([](FeCanvas& c) { race_info(c, page); });
+  EXPECT_EQ(find_text(it, "1ST"), nullptr);
+  EXPECT_EQ(find_text(it, "10,000 Cr."), nullptr);
+  EXPECT_EQ(find_text(it, "2ND"), nullptr);
+  EXPECT_EQ(find_text(it, "4,000 Cr."), nullptr);
+  const UiItem* third = find_text(it, "3RD");
+  ASSERT_NE(third, nullptr);
+  EXPECT_FLOAT_EQ(third->y0, 346 + 64);  // the first prize row: no bonus above it
+  EXPECT_NE(find_text(it, "2,500 Cr."), nullptr);
 }
 
 TEST_F(RaceListsTest, CourseRowsShareTheListsHeight) {

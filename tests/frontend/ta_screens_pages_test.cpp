@@ -142,7 +142,13 @@ TEST_F(PagesTest, EachPageGoesToItsBuilder) {
       {48, nullptr},
       {50, nullptr},
       {657, nullptr},
-      {0x10008, nullptr},  // the first attribute set: the 32-bit word is no longer 8
+      // A page code in the high half: the page is still the low 16 bits'.
+      {0x10008, "Get your licenses for race participation"},
+      {0x3000a, "A-8"},
+      {0x20028, "Test the performance of your car.  No fee required."},
+      {0x5002b, "MAXIMUM SPEED"},
+      {0x40031, "ONE WASH"},
+      {0x10001, nullptr},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.id);

@@ -21,4 +21,20 @@ TEST_F(WrapRuleTest, ASignedSumInTheGamesObjectsWrapsAtThirtyTwoBits) {
   }
 }
 
+// A comparison the optimiser folds to false without the rule: the test fails
+// in the optimised Windows build as well as under the sanitizers.
+TEST_F(WrapRuleTest, OnePastTheTopIsBelowIt) {
+  constexpr uint32_t kA = 0x80100000;
+  const struct { uint32_t word; bool below; } cases[] = {
+      {0x7FFFFFFF, true},    // wraps to -2^31
+      {0x7FFFFFFE, false},
+      {0xFFFFFFFF, false},  // -1 + 1 = 0
+      {0x80000000, false},
+  };
+  for (const auto& c : cases) {
+    sw(kA, c.word);
+    EXPECT_EQ(wrap_rule::passes_the_top(kA), c.below) << std::hex << c.word;
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "enhance/ta_restart.h"
 #include "settings/config_internal.h"
 #include "runtime/log.h"
+#include "runtime/save_notice.h"
 #include "tests/kit/guest_kit.h"
 
 #include <gtest/gtest.h>
@@ -586,6 +587,23 @@ TEST_F(ConfigTest, FileThatCannotBeCreatedLeavesTheDefaultsInForce) {
   EXPECT_TRUE(log_has("settings: cannot create no-such-folder/tarecomp.ini")) << last_log_line();
   EXPECT_EQ(g_cfg.render_width, 2560);
   EXPECT_EQ(config_int("input.vibration", 0), 100);
+}
+
+// A setting that cannot be written (its folder is gone) is said in the one
+// box, which names the settings file; the next failure of the run says nothing.
+TEST_F(ConfigTest, ASettingThatCannotBeWrittenShowsTheBox) {
+  rt_player_files_reset_for_tests();
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(config_set("no-such-folder/tarecomp.ini", "video", "fullscreen", "1"));
+  EXPECT_FALSE(config_set("no-such-folder/tarecomp.ini", "video", "fullscreen", "0"));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  rt_player_files_reset_for_tests();
+  size_t boxes = 0;
+  for (size_t at = err.find("error: "); at != std::string::npos; at = err.find("error: ", at + 1)) ++boxes;
+  EXPECT_EQ(boxes, 1u) << err;
+  EXPECT_NE(err.find("error: Your settings could not be saved:\nno-such-folder/tarecomp.ini\n("), std::string::npos)
+      << err;
+  EXPECT_FALSE(fs::exists("no-such-folder"));
 }
 
 #ifndef _WIN32

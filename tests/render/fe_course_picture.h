@@ -11,7 +11,7 @@
 #include "tests/render/overlay_raster.h"
 
 // Plants the menu and the notes and builds the screen. `stem_named`: the
-// course files answer "arcade_mini" for the cursor (the tests' fake does);
+// course stems planted answer "arcade_mini" for the cursor (plant_course_stems);
 // else the map the screen would draw is drawn after it on the same canvas,
 // which gives the same picture (nothing the screen draws later overlaps it).
 std::vector<FeOp> fe_course_picture_ops(bool stem_named);

@@ -20,7 +20,9 @@ namespace {
 using FeCoursePictureWin32 = FeDevicePictureTest;
 
 TEST_F(FeCoursePictureWin32, TheCourseScreenDrawsAsItsLayoutSays) {
-  const RasterFrame frame = draw(fe_course_picture_ops(false));  // the product's stand-in names no course file
+  // No course stems planted: the screen names no course file, and the map it
+  // would draw is drawn after it, which gives the same picture.
+  const RasterFrame frame = draw(fe_course_picture_ops(false));
   if (HasFailure()) return;
   // The device's own rasteriser and interpolation: a step of rounding more
   // than the model's.

@@ -2,6 +2,7 @@
 // never be lost: failed writes, unreadable cards, foreign files and saves
 // that do not fit.
 #include "tests/runtime/bios_fixture.h"
+#include "runtime/save_notice.h"
 
 #include <chrono>
 #include <filesystem>
@@ -404,6 +405,35 @@ TEST_F(Card, AQuitWritesAFinishedSaveButNotOneUnderWay) {
   EXPECT_FALSE(mc_pending());
   EXPECT_EQ(disk(), image_copy());
   EXPECT_EQ(leftovers(), 0);
+}
+
+// The game's save held back until the card is left alone, then flushed
+// into a folder that is no longer one: the player is told in the one box,
+// which names the card's file, and the save waits for the next try.
+TEST_F(Card, AFlushThatCannotWriteTheCardShowsTheBox) {
+  start();
+  rt_player_files_reset_for_tests();
+  const std::string name = std::string("bu00:") + kTaSaveName;
+  const int32_t fd = open(name, 0x10200);
+  ASSERT_GE(fd, 0);
+  for (uint32_t i = 0; i < 8192; ++i) sb(kBuf + i, 0x44);
+  ASSERT_EQ(mc_write(fd, kBuf, 8192), 8192);
+  mc_close(fd);
+  ASSERT_TRUE(mc_pending());
+  std::error_code ec;
+  fs::remove_all(dir_, ec);
+  write_file(dir_, bytes_of("a file where the folder was"));
+  ::testing::internal::CaptureStderr();
+  mc_flush();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(mc_pending());
+  size_t boxes = 0;
+  for (size_t at = err.find("error: "); at != std::string::npos; at = err.find("error: ", at + 1)) ++boxes;
+  EXPECT_EQ(boxes, 1u) << err;
+  EXPECT_NE(err.find("error: Your memory card could not be saved:\n" + path_ + "\n("), std::string::npos) << err;
+  fs::remove(dir_, ec);
+  fs::create_directories(dir_, ec);
+  rt_player_files_reset_for_tests();
 }
 
 #ifndef _WIN32

@@ -22,8 +22,8 @@ constexpr uint32_t kArchiveDirectory = 0x801bb73c; // an archive's 4,096-byte di
 constexpr uint32_t kArchiveDirectoryBytes = 4096;
 // The depth-cue table, int16 per depth step, 4,192 entries; the section
 // renderers read it through the view record's +940 by depth 0..4,095. The
-// draw-sections Parts name 0x801a900c the table and this address its entry
-// 24; 0x801a900c..+47 holds the HUD's time texts, so this is the one name.
+// section drawers count its entries from 0x801a900c, so this address is their
+// entry 24; 0x801a900c..+47 holds the HUD's time texts, so this is the one name.
 constexpr uint32_t kFogTable = 0x801a903c;
 constexpr uint32_t kFogEntries = 4192;
 

@@ -646,6 +646,10 @@ TEST_F(GarageTest, BadRecentFilesEndTheReadingWithoutHarm) {
       {"\x01\xff\xfe garbage", {}},
       {"-1\n", {0xffff}},                                // "%x" takes a sign
       {"\xEF\xBB\xBF" "12\n34\n", {0x12, 0x34}},          // an editor's byte-order mark
+      {"7\n0xg\n8\n", {7}},                             // "0x" and no digit: no number
+      {"7\n0x\n", {7}},
+      {"7 0", {7, 0}},                                   // a 0 at the end of the file
+      {"0X1f", {0x1f}},
   };
   for (const auto& c : cases) {
     reset();

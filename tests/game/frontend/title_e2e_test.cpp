@@ -69,11 +69,20 @@ const std::vector<Press> kMenuScript = {
     {300, kCross},           // choose
 };
 
+// The news reader's starts, and the frame of the first.
+int g_news_starts = 0;
+uint64_t g_first_news_start = 0;
+
 class TitleE2e : public TaosTitleRun {
  protected:
   void SetUp() override {
     TaosTitleRun::SetUp();
     g_fe_host = host_frontend_services();  // the launcher's news, the host's prompts and quit, as in the program
+    // The news is already started below (no fetch); its start is counted.
+    g_news_starts = 0, g_first_news_start = 0;
+    g_fe_host.news_start = [] {
+      if (g_news_starts++ == 0) g_first_news_start = g_cpu.cycles / kFrameCycles;
+    };
     config_reset_for_tests();
     fe_screen_reset();
     fe_build_reset();
@@ -261,6 +270,9 @@ TEST_F(TitleE2e, TheHdTitleFollowsTheGamesMenuHidesQuitAndHoldsTheWayToTheSimula
     }
   }
   EXPECT_GT(title_to - title_from, 240u);
+  // The HD title starts the news reader, from its first frame on.
+  EXPECT_GT(g_news_starts, 0);
+  EXPECT_EQ(g_first_news_start, title_from);
 
   // The quit entry lit from the frame after the filter took the hidden down
   // to the frame the filter took the up, the game's cursor on Simulation
@@ -366,6 +378,7 @@ TEST_F(TitleE2e, InBothPreservationModesEveryFrameIsTheGamesPictureAndEveryPress
     EXPECT_NE(first_upload_, 0u);
     EXPECT_GE(shown, 300);
     EXPECT_FALSE(g_title_quit);
+    EXPECT_EQ(g_news_starts, 0);  // no HD title: the news is never started
   }
 }
 

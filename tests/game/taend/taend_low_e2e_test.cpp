@@ -25,7 +25,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Engine cells of taend (Parts 24.106, 0.5).
+// Engine cells of taend: the disc engine's state and request.
 constexpr uint32_t kState = 0x80026832, kPending = 0x80026833, kDiscState = 0x80026834;
 constexpr uint32_t kFlag = 0x8002682f, kReqPosition = 0x80026844, kReqMode = 0x80026840;
 constexpr uint32_t kTrackTable = 0x80069f30;

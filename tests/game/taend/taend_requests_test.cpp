@@ -308,7 +308,7 @@ TEST_F(TaendPump, ThePausesSetTheirStatesAndTheReadStopAsksAStop) {
   EXPECT_EQ(lbu(kDeferred), 2u);
   EXPECT_EQ(lbu(kState), 15u);
   EXPECT_EQ(command.calls().back()[0], 16u);
-  // The seek's result cell and target as the Part names them.
+  // The seek's result cell and target, by their addresses.
   sb(kState, 0);
   guest_call(taend_80015c68, {21});
   EXPECT_EQ(lw(kTarget), 21u);

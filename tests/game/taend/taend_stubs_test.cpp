@@ -1,5 +1,5 @@
 // taend's BIOS stubs and critical sections on the run time's
-// BIOS: each stub names its service, the services answer as the Part says.
+// BIOS: each stub names its service, and the services answer as the BIOS's do.
 #include "runtime/bios.h"
 #include "runtime/sched.h"
 #include "taend_stubs_test.routines.h"

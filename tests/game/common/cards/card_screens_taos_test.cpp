@@ -569,7 +569,7 @@ class TaosCardDialogTest : public CardScreensTaosTest {
   StandIn colour_{TA_SLOT(taos_8002b568)};
   void SetUp() override {
     CardScreensTaosTest::SetUp();
-    // a plausible step table: step s names body s of the Part's order
+    // a plausible step table: step s names body s in the card screen's order
     const uint32_t bodies[] = {0x80016904, 0x80016970, 0x800169b0, 0x80016f20, 0x80016c74};
     for (uint32_t s = 0; s < 5; ++s) sw(kStepTable + 4 * s, bodies[s]);
     sw(kWork + 1192, 0x80110000);

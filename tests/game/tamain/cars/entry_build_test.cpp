@@ -23,7 +23,7 @@ using entry_kit::kBlock;
 using entry_kit::setup_record;
 using Names = std::vector<std::string>;
 
-// The Part's addresses, independent of the headers' sums.
+// The records' addresses written out, independent of the headers' sums.
 constexpr uint32_t kCopy0 = 0x800bb7c0, kCopy1 = 0x800bb820, kParams = 0x800bb880;
 constexpr uint32_t kChoice0 = 0x800cb82a, kChoice1 = 0x800cb830, kModel0 = 0x800b63f4, kModel1 = 0x800b63f6;
 constexpr uint32_t kStoredCar = 0x800cde08, kGarageSlot = 0x800c4c88, kPicks = 0x800b6680;

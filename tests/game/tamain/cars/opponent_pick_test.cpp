@@ -61,7 +61,7 @@ TEST_F(TamainOpponentPickTest, ThePicksAreTheModelsDraws) {
   }
 }
 
-// The shapes the model's numbers have for the Part's cases.
+// The shapes the model's numbers have for the pick's cases.
 TEST_F(TamainOpponentPickTest, TheCasesHaveTheirShapes) {
   auto car = [](uint16_t e) { return e & 0x1ff; };
   // Five initials, none the player's: all five, in list order (cars 1-5).

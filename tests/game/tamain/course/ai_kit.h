@@ -2,7 +2,7 @@
 // model's synthetic image (tests/game/tamain/course/gen_ai.py: a line table with six
 // lines, a SectionTable holding only the course length, the checkpoints,
 // the state setter's and the neighbouring lines' case tables, the line
-// preferences), stand-ins for the routines of other areas the Parts call,
+// preferences), stand-ins for the routines of other areas that these call,
 // and the runner of the model's cases.
 #pragma once
 
