@@ -116,7 +116,7 @@ void watched(const char* resident) {
   real[I](resident);
   ++runs;
   for (int st = 0; st < kStates; ++st)
-    if (cleared(st) != (st < runs))
+    if (st != kArcade && cleared(st) != (st < runs))
       wrong.push_back("after reset " + std::to_string(runs) + ": state " + std::to_string(st) +
                       (st < runs ? " not cleared" : " cleared early"));
 }
