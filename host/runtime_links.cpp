@@ -27,15 +27,19 @@
 #include "render/render_host.h"
 #include "runtime/host.h"
 
+ExecReset g_exec_resets[kExecResets] = {
+    [](const char*) { ta_track_vblank_reset(); },
+    [](const char*) { arcade_courses_exec(); },
+    [](const char*) { ta_sky_exec(); },
+    [](const char*) { ta_controls_exec(); },
+    [](const char*) { ta_restart_exec(); },
+    [](const char* resident) { custom_race_exec(resident); },
+};
+
 namespace {
 
 void exec_switched(const char* resident) {
-  ta_track_vblank_reset();
-  arcade_courses_exec();
-  ta_sky_exec();
-  ta_controls_exec();
-  ta_restart_exec();
-  custom_race_exec(resident);
+  for (ExecReset reset : g_exec_resets) reset(resident);
 }
 
 bool xinput_pad(int index, HostPad& out) {

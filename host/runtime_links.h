@@ -9,6 +9,17 @@
 #include "render/render_host.h"
 #include "runtime/services.h"
 
+#include <cstddef>
+
+// What the executable switch clears of the hooks' state, in the order it
+// clears it: the track mark (with the widescreen projection and the race
+// HUD capture), the extra arcade course, the sky slots, the control patch,
+// the restart patch and the custom race, told the executable now resident.
+// A table so that a test can watch each reset run through the real switch.
+using ExecReset = void (*)(const char* resident);
+constexpr size_t kExecResets = 6;
+extern ExecReset g_exec_resets[kExecResets];
+
 // The records of the real answers.
 RuntimeServices host_runtime_services();
 RenderHostServices host_render_services();

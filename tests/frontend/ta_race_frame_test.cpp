@@ -7,12 +7,15 @@
 #include "frontend/ta_race.h"
 #include "frontend/ta_race_pages.h"
 #include "game/tamenu/pages/page_pointer.h"
+#include "game/tamenu/pages/page_script.h"
 #include "game/tamenu/program/screens.h"
 #include "settings/config.h"
 #include "tests/frontend/resident_kit.h"
 #include "tests/kit/guest_kit.h"
 #include "tests/kit/ta_page_kit.h"
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -230,6 +233,78 @@ TEST_F(RaceFrameTest, TheLeagueListReturnsToTheEntryLastLookedAt) {
   EXPECT_EQ(cursor(), 1u);
   step_at(2012, 0);  // 3 frames on: the entry looked at last
   EXPECT_EQ(cursor(), 1u);
+}
+
+// A page file name of 255 bytes, the most its length byte holds: the name
+// is what comes before its first dot within the 40 bytes kept, and the
+// records follow the whole name.
+TEST_F(RaceFrameTest, AFileNameOf255BytesIsCutAndItsRecordsStillRead) {
+  const std::string home = "HOME." + std::string(250, 'X');
+  ASSERT_EQ(home.size(), 255u);
+  EXPECT_EQ(kind_of(home, 8), 1);
+  EXPECT_EQ(g_page.name, "HOME");
+  EXPECT_EQ(g_page.links.size(), 8u);
+  EXPECT_EQ(g_page.links[7].name, "A7.HTM");
+  // An event's name with no dot in the first 40 bytes is no event's name.
+  const std::string event = "TAF-TA-S" + std::string(247, 'Y');
+  EXPECT_EQ(kind_of(event, 2), 0);
+  EXPECT_EQ(g_page.name, event.substr(0, 40));
+  // A card dialog's whole name, then 251 more bytes.
+  EXPECT_EQ(kind_of("SAVE." + std::string(250, 'Z'), 1), 14);
+}
+
+// Pages of each kind, some with bytes of the script or the item list
+// changed at random: an untouched page has its kind; a touched one has its
+// own kind or none, never a kind its name and items do not give, and the
+// reading stays inside its buffers.
+TEST_F(RaceFrameTest, RandomlyDamagedPagesGiveTheirKindOrNone) {
+  const struct {
+    const char* page;
+    int items, kind;
+  } pages[] = {{"HOME.HTM", 8, 1},      {"GARAGE.HTM", 6, 2},      {"GARAGE-CAR.HTM", 5, 3},
+               {"TAF.HTM", 10, 4},      {"TAF-TA.HTM", 9, 5},      {"TAF-SPECIAL.HTM", 13, 6},
+               {"TAF-SPECIAL2.HTM", 12, 7}, {"TAF-SPOT.HTM", 10, 8}, {"TAF-TT.HTM", 17, 9},
+               {"TAF-TT2.HTM", 16, 10}, {"TAF-TA-S.HTM", 3, 11},   {"RACE-INFO.HTM", 5, 12},
+               {"LOADSAVE.HTM", 7, 13}, {"SAVE.HTM", 2, 14},       {"NISSAN.HTM", 6, 0}};
+  std::mt19937 rng(187);
+  int touched_kept = 0, touched_lost = 0;
+  for (int round = 0; round < 1500; ++round) {
+    const auto& c = pages[rng() % std::size(pages)];
+    SCOPED_TRACE(std::string(c.page) + " round " + std::to_string(round));
+    next();
+    plant_page(c.page, links(c.items), rng() % uint32_t(c.items));
+    const int flips = int(rng() % 4);
+    for (int i = 0; i < flips; ++i) {
+      // The script's first 400 bytes (header, name and every record here),
+      // or a word of the item list or the pointer cells.
+      switch (rng() % 3) {
+        case 0: sb(kPageBuffer + rng() % 400, rng()); break;
+        case 1: sh(kItemList + kItemBytes * (rng() % uint32_t(c.items)) + 2 * (rng() % 4), rng()); break;
+        default: sw(kPointerItemCount, rng() % 40); break;
+      }
+    }
+    ta_race::refresh();
+    ASSERT_GE(g_kind, 0);
+    ASSERT_LE(g_kind, 14);
+    if (flips == 0) {
+      EXPECT_EQ(g_kind, c.kind);
+      continue;
+    }
+    if (g_kind != 0) {
+      EXPECT_EQ(g_kind, c.kind);
+      EXPECT_EQ(g_page.name + ".HTM", c.page);
+      // A cut count still fits a garage car (four or more) and an event (two or three).
+      if (g_kind != 14 && g_kind != 3 && g_kind != 11) {
+        EXPECT_EQ(g_page.order.size(), size_t(c.items));
+      }
+    }
+    EXPECT_GE(g_page.current, -1);
+    EXPECT_LT(g_page.current, int(g_page.links.size()));
+    (g_kind == c.kind ? touched_kept : touched_lost)++;
+  }
+  // Both outcomes were met.
+  EXPECT_GT(touched_kept, 50);
+  EXPECT_GT(touched_lost, 50);
 }
 
 }  // namespace

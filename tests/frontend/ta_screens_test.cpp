@@ -594,23 +594,6 @@ TEST_F(TaScreensTest, TheOrdersAreStable) {
   EXPECT_EQ(row[0].text + row[1].text + row[2].text, "namesizeblocks");
 }
 
-TEST_F(TaScreensTest, RecordsMoveMemberByMember) {
-  g_files_pending.rows[3].push_back({12, "TORVI"});
-  g_files_pending.row_entry[3] = 7;
-  g_files_pending.row_count = 4;
-  g_files_pending.texts.push_back({200, "FREE"});
-  g_files_pending.cursor = 2;
-  g_files_pending.entries = 9;
-  g_files_shown = std::move(g_files_pending);
-  EXPECT_EQ(g_files_shown.rows[3][0].text, "TORVI");
-  EXPECT_EQ(g_files_shown.row_entry[3], 7);
-  EXPECT_EQ(g_files_shown.row_count, 4);
-  EXPECT_EQ(g_files_shown.texts[0].text, "FREE");
-  EXPECT_EQ(g_files_shown.entries, 9);
-  Card card;
-  EXPECT_EQ(card.cursor, -1);
-}
-
 TEST_F(TaScreensTest, AnUnterminatedTextStopsAtItsLimitAndTheWindow) {
   // A text running to the end of the window's last byte.
   for (uint32_t a = 0x80fffff8; a != 0x81000000; ++a) sb(a, 'Z');

@@ -11,6 +11,8 @@
 #include "game/hooks/car_physics.h"
 #include "enhance/race_frame.h"
 #include "enhance/exec_state.h"
+#include "frontend/ta_dealer_model.h"
+#include "frontend/ta_garage.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/engine/handover.h"
 #include "game/tamain/race/control_record.h"
@@ -22,6 +24,7 @@
 #include "settings/config.h"
 #include "tests/game/enhance/enhance_kit.h"
 #include "tests/game/tamenu/tamenu_kit.h"
+#include "tests/kit/ta_page_kit.h"
 #include "tests/runtime/bios_fixture.h"
 #include "render/ui_item.h"
 
@@ -58,6 +61,8 @@ class AutosaveTest : public EnhanceTest {
     autosave_reset_for_tests();
     ui_panels_reset_for_tests();
     g_wash_on = g_wash_skip = false;
+    ta_dealer::reset();
+    ta_garage::g_td = ta_garage::TestDrive{};
     dir_ = fresh_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     path_ = dir_ + "/card1.mcd";
     mc_init(path_);
@@ -68,6 +73,8 @@ class AutosaveTest : public EnhanceTest {
   void TearDown() override {
     ta_controls_exec();
     g_wash_on = g_wash_skip = false;
+    ta_dealer::reset();
+    ta_garage::g_td = ta_garage::TestDrive{};
     autosave_reset_for_tests();
     g_enhance_host = enhance_default_host_services();
     g_fe_host = fe_default_host_services();
@@ -252,6 +259,44 @@ TEST_F(AutosaveTest, TheCarWashWritesNothingBeforeOrAfterItsChoice) {
   EXPECT_FALSE(g_wash_skip);  // taken
   EXPECT_TRUE(lines().empty());
   sw(kMenuBlock + kCareerMoney, 7);  // a later change is written as ever
+  tick(60);
+  EXPECT_EQ(lines().size(), 1u);
+}
+
+// A test drive under way (the car put into the garage, tamenu sent to the
+// race) keeps nothing of the trip: the changed garage is held off for as
+// long as the drive lasts, and written only once the drive is over.
+TEST_F(AutosaveTest, ATestDriveWritesNothingWhileItLasts) {
+  make_resident(tamenu_sig);
+  guest_call(tamenu_80010154, {});  // garage in: the working form
+  tick(kFirstHandled);              // the baseline on an empty card
+  ta_garage::g_td.state = 3;        // started, tamenu not yet left
+  sh(kMenuBlock + kCareerCarCount, 4);
+  tick(400);
+  EXPECT_TRUE(lines().empty());
+  EXPECT_EQ(ta_garage::g_td.state, 3);
+  // Over (here with the car kept, so that a write tells the hold was the
+  // drive's): sampled at the next fifth frame, written 40 frames on.
+  ta_garage::g_td = ta_garage::TestDrive{};
+  tick(60);
+  EXPECT_EQ(lines().size(), 1u);
+}
+
+// The tuning shop's pages hold off the sample: a part bought there is
+// written only once the player has left the shop.
+TEST_F(AutosaveTest, TheTuningShopWritesNothingUntilItIsLeft) {
+  const std::vector<std::string> links = {"A.HTM", "B.HTM", "EXIT", "MAP", "RACE", "HOME"};
+  make_resident(tamenu_sig);
+  guest_call(tamenu_80010154, {});
+  tick(kFirstHandled);
+  for (const char* page : {"NISMO.HTM", "NISMO-TURBO21.HTM", "BUY-PARTS-CONF.HTM", "PUTON.HTM"}) {
+    SCOPED_TRACE(page);
+    ta_page_test::plant_page(page, links);
+    sw(kMenuBlock + kCareerMoney, lw(kMenuBlock + kCareerMoney) - 1000);
+    tick(300);
+    EXPECT_TRUE(lines().empty());
+  }
+  ta_page_test::plant_page("HOME.HTM", links);
   tick(60);
   EXPECT_EQ(lines().size(), 1u);
 }

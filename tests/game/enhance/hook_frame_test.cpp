@@ -7,6 +7,17 @@
 #include "enhance/ta_detail.h"
 #include "game/hooks/course_draw.h"
 #include "enhance/exec_state.h"
+#include "enhance/ta_race_view.h"
+#include "enhance/ta_restart.h"
+#include "enhance/telemetry.h"
+#include "enhance/race_overlays.h"
+#include "game/common/cars/race_entry.h"
+#include "game/common/maths/view_work.h"
+#include "game/hooks/car_physics.h"
+#include "game/hooks/race_view.h"
+#include "game/tamain/race/control_record.h"
+#include "render/sky_view.h"
+#include "runtime/gte.h"
 #include "frontend/custom_race.h"
 #include "enhance/hook_frame.h"
 #include "enhance/hud_packets.h"
@@ -17,7 +28,10 @@
 #include "tests/fakes/fakes.h"
 #include "tests/game/enhance/enhance_kit.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,7 +62,7 @@ class HookFrameTest : public EnhanceTest {
   }
 };
 
-TEST_F(HookFrameTest, TheSwitchResetsInOrderAndTheMarkWaitsForTheTrack) {
+TEST_F(HookFrameTest, TheSwitchClearsTheMarkAndTheMarkWaitsForTheTrack) {
   draw_sections_at(500);
   EXPECT_EQ(ta_track_last_vblank(), 500);
   pgxp_set_ws_active(true);
@@ -67,6 +81,92 @@ TEST_F(HookFrameTest, TheSwitchResetsInOrderAndTheMarkWaitsForTheTrack) {
   draw_sections_at(601);
   EXPECT_EQ(ta_track_last_vblank(), 601);
   EXPECT_EQ(g_body_runs, 3);
+}
+
+// The resets of the real switch, each watched as it runs: before the first,
+// every state it clears is planted; after the n-th, exactly the states of
+// the first n resets in the switch's order are clear (each reset sees the
+// effects of those before it, none of those after). The extra arcade
+// course's reset clears nothing a hook frame shows; it is counted.
+namespace switch_order {
+
+constexpr uint32_t kSkyView = 0x80110000, kSkyEntry = 0x80111000, kCamera = 0x80112000;
+
+// The states in the switch's order.
+enum State { kMark, kArcade, kSky, kControls, kRestart, kCustomRace, kStates };
+
+bool cleared(int state) {
+  TaSkyView sky;
+  switch (state) {
+    case kMark: return ta_track_last_vblank() == -1 && !pgxp_ws_active();
+    case kArcade: return true;
+    case kSky: return !ta_sky_view(kSkyEntry, &sky);
+    case kControls: return !ta_car_telemetry().valid && !ta_interior_looking_back();
+    case kRestart: return !ta_restart::restart_pending && ta_restart::restart_full == ta_restart::kIdle;
+    default: return g_phase == Phase::Idle;
+  }
+}
+
+ExecReset real[kExecResets];
+int runs = 0;
+std::vector<std::string> wrong;
+
+template <size_t I>
+void watched(const char* resident) {
+  real[I](resident);
+  ++runs;
+  for (int st = 0; st < kStates; ++st)
+    if (st != kArcade && cleared(st) != (st < runs))
+      wrong.push_back("after reset " + std::to_string(runs) + ": state " + std::to_string(st) +
+                      (st < runs ? " not cleared" : " cleared early"));
+}
+
+template <size_t... I>
+void watch_all(std::index_sequence<I...>) {
+  ((real[I] = g_exec_resets[I], g_exec_resets[I] = watched<I>), ...);
+}
+
+}  // namespace switch_order
+
+TEST_F(HookFrameTest, TheSwitchResetsEachStateInTurn) {
+  using namespace switch_order;
+  g_cfg.interior_view = 1;
+  // The track drawn, 16:9 on.
+  draw_sections_at(500);
+  pgxp_set_ws_active(true);
+  // The sky drawn in this frame's view.
+  for (uint32_t i = 0; i < 9; ++i) sh(kSkyView + kPwViewRot + 2 * i, i % 4 == 0 ? 4096 : 0);
+  gte_ctc2(&g_cpu, GTE_H, 256);
+  g_cpu.a0() = kSkyView, g_cpu.a1() = kSkyEntry;
+  hook_sky(&g_cpu, counting_body);
+  // The in-car camera looking back, the player's controls this frame.
+  for (uint32_t a = kCamera; a < kCamera + 264; a += 4) sw(a, 0);
+  sw(kCamera + kCamTarget, kCars);
+  sb(kCamera + kCamLookBack, 1);
+  g_cpu.a0() = kCamera;
+  hook_race_camera(&g_cpu, counting_body);
+  g_cpu.a1() = kControlA, g_cpu.a2() = 1;
+  hook_car_controls(&g_cpu, counting_body);
+  // A restart chosen, the custom race's panel open.
+  ta_restart::restart_pending = true;
+  ta_restart::restart_full = ta_restart::kSkipped;
+  g_phase = Phase::PanelOpen;
+  for (int st = 0; st < kStates; ++st) {
+    if (st != kArcade) {
+      ASSERT_FALSE(cleared(st)) << st;
+    }
+  }
+
+  ExecReset saved[kExecResets];
+  std::copy(std::begin(g_exec_resets), std::end(g_exec_resets), saved);
+  watch_all(std::make_index_sequence<kExecResets>{});
+  runs = 0;
+  wrong.clear();
+  host_runtime_services().exec_switched("tamenu");
+  std::copy(std::begin(saved), std::end(saved), g_exec_resets);
+  EXPECT_EQ(runs, int(kStates));
+  EXPECT_EQ(wrong, std::vector<std::string>{});
+  for (int st = 0; st < kStates; ++st) EXPECT_TRUE(cleared(st)) << st;
 }
 
 TEST_F(HookFrameTest, TheProjectionHoldsEightFramesAfterTheTrack) {

@@ -11,14 +11,19 @@
 #include <utility>
 #include <vector>
 
+#include "game/common/maths/sine_tables.h"
+#include "game/tamenu/cars/car_view.h"
+#include "game/tamenu/tamenu_data.h"
+
 namespace car_view_test {
 
 // The view's cells and data.
-constexpr uint32_t kModelIndex = 0x800586d4, kColour = 0x800586d8, kTurn = 0x800586da, kTilt = 0x800586dc;
-constexpr uint32_t kDistance = 0x800586de, kReady = 0x800586e0, kShade = 0x800586e4;
-constexpr uint32_t kRect = 0x8008e98c, kMask = 0x8008e994;
-constexpr uint32_t kColours = 0x8008e4cc, kColourBytes = 76;
-constexpr uint32_t kSine = 0x80071274, kOtCell = 0x80082478, kPrimWrite = 0x800a84c4;
+constexpr uint32_t kModelIndex = kViewModelIndex, kColour = kViewColour, kTurn = kViewTurn, kTilt = kViewTilt;
+constexpr uint32_t kDistance = kViewDistance, kReady = kViewReady, kShade = kViewShade;
+constexpr uint32_t kRect = kViewRect, kMask = kViewMask;
+constexpr uint32_t kColours = kCarColours, kColourBytes = kCarColourBytes;
+// The primitive buffer's write pointer is the word after its start.
+constexpr uint32_t kSine = kTamenuSineTable, kOtCell = kViewOtCell, kPrimWrite = kTamenuPrimBuffer + 4;
 
 // Where the kit puts things.
 constexpr uint32_t kModel = 0x801a0000;  // a loaded model's fields

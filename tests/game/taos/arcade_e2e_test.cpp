@@ -84,7 +84,8 @@ using files_test::Bytes;
 
 constexpr uint32_t kMW = kTaosMenuWork;
 constexpr uint32_t kEmpty = kMenuRunEmpty;
-constexpr uint32_t kArcadeGen = 0x8004e1a4, kMakerGen = 0x8004e204;
+constexpr uint32_t kArcadeGen = 0x8004e1a4, kMakerGen = 0x8004e204, kDifficultyGen = 0x8004e22c;
+constexpr uint32_t kDifficultyScreen = 0x8004e410;
 constexpr uint32_t kArcadeTable = 0x8004c1d0;
 constexpr uint32_t kCourseList = 0x8004e2c4, kCourseItems = 0x8004e264;
 constexpr uint32_t kCarCodeNames = 0x8004db30;  // four name addresses a maker
@@ -792,6 +793,7 @@ class ArcadeRunTest : public TaosMenuRunTest {
     size_t pictures, overlays;
     uint32_t held;
     std::string shows, game;
+    std::vector<std::string> texts;  // every text of the redraw
   };
   std::vector<Seen> seen_;
   void watch_frames() {
@@ -799,7 +801,7 @@ class ArcadeRunTest : public TaosMenuRunTest {
       static size_t pictures = 0, overlays = 0;
       if (seen_.empty()) pictures = overlays = 0;
       const size_t p = gpu_dev_->pictures.size(), o = gpu_dev_->overlay_draws.size();
-      Seen f{fe_screen(), p - pictures, o - overlays, lhu(kMW + kMenuPad1 + kPadHeld), "", ""};
+      Seen f{fe_screen(), p - pictures, o - overlays, lhu(kMW + kMenuPad1 + kPadHeld), "", "", {}};
       redraw_state(f);
       seen_.push_back(f);
       pictures = p, overlays = o;
@@ -807,7 +809,7 @@ class ArcadeRunTest : public TaosMenuRunTest {
   }
   static void redraw_state(Seen& f) {
     void (*const builders[5])(FeCanvas&) = {nullptr, arcade_menu, difficulty, maker_screen, car_screen};
-    if (f.screen != 1 && f.screen != 3 && f.screen != 4) return;
+    if (f.screen < 1 || f.screen > 4) return;
     std::vector<FeOp> ops;
     FeCanvas c(ops, 1920, 1080);
     builders[f.screen](c);
@@ -816,11 +818,16 @@ class ArcadeRunTest : public TaosMenuRunTest {
         const bool selected_label = it.kind == UiItem::kText && it.colour == 0xff181210u && o.font == 0;
         const bool colour_line = it.kind == UiItem::kText && it.text.rfind("COLOUR  ", 0) == 0;
         if (f.screen == 4 ? colour_line : selected_label) f.shows = it.text;
+        if (it.kind == UiItem::kText) f.texts.push_back(it.text);
       }
     if (f.screen == 1) {
       const uint32_t entry = lw(kArcadeGen + 4) + 8 * lbu(kArcadeGen + kGenCursor);
       f.game = get_str(lw(entry + 4), 48);
       for (char& ch : f.game) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    } else if (f.screen == 2) {
+      // The difficulty list's cursor, by the levels' names.
+      static const char* const kLevels[3] = {"EASY", "NORMAL", "DIFFICULT"};
+      f.game = lbu(kDifficultyGen + kGenCursor) < 3 ? kLevels[lbu(kDifficultyGen + kGenCursor)] : "";
     } else if (f.screen == 3) {
       f.game = lbu(kMakerGen + kGenCursor) < 10 ? kMakers[lbu(kMakerGen + kGenCursor)].name : "";
     } else if (lbu(kShowPhase) == 1) {
@@ -1092,7 +1099,7 @@ TEST_F(ArcadeRunTest, TheCustomRaceShowsItsCarOnTheCarScreen) {
 // switch to the race executable then turns the mode to Racing and the
 // hand-over's load writes the choice into the race settings.
 TEST_F(ArcadeToRaceTest, TheCustomRaceItemSteersTheGameThroughItsScreensIntoARace) {
-  constexpr uint32_t kDifficultyScreen = 0x8004e410, kDifficultyMenu = 0x8004e22c;
+  constexpr uint32_t kDifficultyMenu = kDifficultyGen;
   constexpr uint32_t kRaceDifficulty = 0x800cb829, kRaceCar = 0x800cb82a, kRaceColour = 0x800cb82c;
   constexpr uint32_t kRaceGearbox = 0x800cb82e, kRaceCarAgain = 0x800cb830;
   use_gpu_renderer();
@@ -1324,6 +1331,59 @@ TEST_F(ArcadeRunTest, FrontEndFollowsTheArcadeScreensAndCircleGoesBack) {
     triangle |= (seen_[i].held & kTriangle) != 0;
   }
   EXPECT_TRUE(triangle);
+}
+
+// Mode 0 with the HD front end on: the arcade menu, the difficulty screen,
+// the manufacturer, the car and the course in that order, each a redrawn
+// screen of ours; the difficulty screen's selected card follows the game's
+// cursor from its starting NORMAL down to DIFFICULT, the game records that
+// choice, and the manufacturer and car screens name it in their headers.
+TEST_F(ArcadeRunTest, TheHdDifficultyScreenIsOnTheWayToTheCar) {
+  screen(kDifficultyScreen, 0x80019eec, 0x80019f88, 0x8001a020, 0x8001a05c, text(data_, "DIFFICULTY"));
+  gen_menu(kDifficultyGen, 3, kData + 0x300);
+  use_gpu_renderer();
+  watch_frames();
+  script_ = {
+      {"arcade menu: mode 0", [] { return live_on(kArcadeMenu) && sbyte_at(kArcadeGen + kGenCursor) == 0; }, kCross},
+      {"difficulty: down", [] { return live_on(kDifficultyScreen) && sbyte_at(kDifficultyGen + kGenCursor) == 1; }, kDown},
+      {"difficulty: the hard one", [] { return live_on(kDifficultyScreen) && sbyte_at(kDifficultyGen + kGenCursor) == 2; }, kCross},
+  };
+  const std::vector<Press> rest = to_maker_two();
+  script_.insert(script_.end(), rest.begin() + 2, rest.end());
+  const std::vector<Press> car = car_one_to_course_two([] {});
+  script_.insert(script_.end(), car.begin(), car.end());
+
+  const uint32_t result = guest_call(taos_80013058).v0;
+
+  ASSERT_EQ(next_, script_.size()) << "stopped before: " << (next_ < script_.size() ? script_[next_].what : "");
+  EXPECT_EQ(result, 0u);
+  EXPECT_EQ(lbu(kArcadeMode), 0u);
+  EXPECT_EQ(lbu(kDifficulty), 2u);
+  EXPECT_EQ(lbu(kChoiceMaker), kMaker);
+  std::vector<int> shown;
+  for (const Seen& f : seen_)
+    if (f.screen != 0 && (shown.empty() || shown.back() != f.screen)) shown.push_back(f.screen);
+  EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 5}));
+  std::vector<std::string> difficulty_cards;
+  int ours = 0, headed = 0, later = 0;
+  for (size_t i = 1; i < seen_.size(); ++i) {
+    const Seen& f = seen_[i];
+    if (f.screen != seen_[i - 1].screen) continue;
+    if (f.screen == 2) {
+      ++ours;
+      EXPECT_EQ(f.pictures, 0u) << "frame " << i;
+      EXPECT_GT(f.overlays, 0u) << "frame " << i;
+      EXPECT_EQ(f.shows, f.game) << "frame " << i;
+      if (difficulty_cards.empty() || difficulty_cards.back() != f.shows) difficulty_cards.push_back(f.shows);
+    } else if (f.screen == 3 || f.screen == 4) {
+      ++later;
+      if (std::find(f.texts.begin(), f.texts.end(), "DIFFICULT") != f.texts.end()) ++headed;
+    }
+  }
+  EXPECT_GT(ours, 10);
+  EXPECT_EQ(difficulty_cards, (std::vector<std::string>{"NORMAL", "DIFFICULT"}));
+  EXPECT_GT(later, 0);
+  EXPECT_EQ(headed, later);
 }
 
 // Leaving the arcade menu with the front end on (Circle, as Triangle) ends

@@ -2,6 +2,7 @@
 // synthetic sine table of the model's goldens, and reference integer models.
 #pragma once
 
+#include "game/common/maths/sine_tables.h"
 #include "tests/game/common/lib_kit.h"
 
 #include <array>
@@ -33,7 +34,7 @@ inline int32_t s32_at(uint32_t at) { return int32_t(lw(at)); }
 constexpr Mat kIdentity = {4096, 0, 0, 0, 4096, 0, 0, 0, 4096};
 
 // Synthetic tables at tamain's addresses (the disc's are not ours).
-constexpr uint32_t kSine = 0x80094280, kArcsine = 0x800ad9f8, kTest = 0x800974cc;
+constexpr uint32_t kSine = kSineTable, kArcsine = 0x800ad9f8, kTest = kFacingSine;
 constexpr uint32_t kAtan = 0x800af9fc, kOctBase = 0x800999cc, kOctMask = 0x800999c4;
 
 // The model's sine: its first quarter unfolded, 5,120 entries.

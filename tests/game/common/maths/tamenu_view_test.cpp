@@ -4,6 +4,7 @@
 // goldens (gen_view_vectors.py, synthetic tables), and the car model load's
 // parameters, archive table and skipped second load.
 #include "tamenu_view_test.routines.h"
+#include "game/common/maths/sine_tables.h"
 #include "tests/game/tamenu/tamenu_kit.h"
 
 #include <array>
@@ -13,7 +14,7 @@ namespace {
 
 #include "tests/game/common/maths/view_vectors.inc"
 
-constexpr uint32_t kSine = 0x80071274, kArcsine = 0x80077578, kTest = 0x800754f8;
+constexpr uint32_t kSine = kTamenuSineTable, kArcsine = 0x80077578, kTest = 0x800754f8;
 constexpr uint32_t kMatrix = 0x801d0000, kAngles = 0x801d0100;
 
 int16_t s16(uint32_t v) { return int16_t(v); }

@@ -27,6 +27,10 @@
 #include "render/render_d3d11.h"
 #include "runtime/gpu.h"
 #include "runtime/renderer.h"
+#include "game/common/maths/sine_tables.h"
+#include "game/common/sdk/sys/display_state.h"
+#include "game/tamain/course_draw/draw_sections.h"
+#include "game/tamain/scene/scene_cells.h"
 #include "settings/config.h"
 #include "tests/game/enhance/enhance_kit.h"
 #include "tests/game/common/format_tables.h"
@@ -45,9 +49,10 @@ constexpr uint32_t kSlot = 5;  // texture-page slot: VRAM (320, 0)
 constexpr int kFontX = 320, kFontY = 0;
 constexpr uint32_t kRows = 0x80150000;  // kerning rows: all 0
 constexpr uint32_t kHud = 0x80140000, kPackets = 0x80160000, kTexts = 0x80170000;
-constexpr uint32_t kWrite = 0x800bfe7c, kDrawn = 0x800bff98;
-constexpr uint32_t kTimeShort = 0x8008e178;
-constexpr uint32_t kSine = 0x80094280;
+// The frame's working buffer, which the HUD's halves follow.
+constexpr uint32_t kWrite = kPrimWritePtr, kDrawn = kDisplayState + kDisplayWorkIndex;
+constexpr uint32_t kTimeShort = 0x8008e178;  // the text library's short time format
+constexpr uint32_t kSine = kSineTable;
 constexpr uint16_t kBackground = 0x2529;
 constexpr int kTop = 240;  // buffer 1's half
 

@@ -113,6 +113,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,7 @@ class CareerHdPagesE2e : public PageTest {
         {"TAF", dealer_page("TAF.HTM", {"TAF-TA.HTM", "TAF-SPECIAL.HTM", "TAF-TT.HTM", "TAF-SPOT.HTM", "VS"})},
         {"TAF-TA-S", dealer_page("TAF-TA-S.HTM", {"CHAMP_CS", "RACE_INFO"}, false)},
         {"RACE-INFO", dealer_page("RACE-INFO.HTM", {})},
+        {"CINSKYN", dealer_page("CINSKYN.HTM", {"INFO_BACK"})},
     });
     // Catalogue car 1 ("snbcn") on the new-car pages, the upper bits set.
     sh(kNewCarCell, 0x1001);
@@ -283,38 +285,82 @@ TEST_F(CareerHdPagesE2e, TheModelFollowsEachPageTheEngineShows) {
 }
 
 // In a process of its own, so that carinfo.txt's one reading a run is seen.
+// The walk ends on a car's description page, which the page model can
+// classify only by looking the page up in carinfo.txt; with the front end's
+// questions and its frame build after each page, each preservation mode
+// leaves main RAM as the walk alone, classifies nothing and builds no frame,
+// and the file is still unread after both. Then, the file written, the
+// ordinary mode's walk reads it: its description page is the HD page with
+// the file's paragraph, so the walk is one that would have opened it.
 TEST_F(CareerHdPagesE2e, ThePreservationModesAskNothingAndLeaveMemoryAsTheWalkAlone) {
   const std::string path = car_text_path(render_module_dir());
-  EXPECT_EXIT(
-      {
-        for (int mode : {0, 1, 2}) {
-          SCOPED_TRACE(mode);
-          std::vector<uint8_t> alone;
-          for (bool asked : {false, true}) {
-            TearDown();
-            SetUp();
-            config_original_game(mode);
-            walk(asked);
-            if (!asked) alone = main_ram();
-          }
-          EXPECT_EQ(ram_differences(alone), 0u);
-          if (mode != 0) {
-            EXPECT_EQ(g_view_frame, ~uint64_t(0));  // nothing classified
-            EXPECT_NE(fe_screen(), 12);
-          } else {
-            EXPECT_NE(g_view_frame, ~uint64_t(0));
-          }
-        }
-        // Written after the walks: a file read before would not be read again.
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        std::fputs("[CINSKYN]\np=A car.\n", f);
-        std::fclose(f);
-        EXPECT_NE(car_text("CINSKYN"), nullptr);
-        std::filesystem::remove(path);
-        std::exit(::testing::Test::HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  auto run = [&] {
+    const Step description = {"CINSKYN", 0, {0}, InfoText, "NISSAN", 1, -1, true, false};
+    // The walk, then the description page; each page's frame build when asked.
+    auto walk_to_description = [&](bool asked, std::vector<std::vector<FeOp>>* frames) {
+      walk(asked, [&](const Step&) {
+        std::vector<FeOp> ops;
+        if (asked) fe_build(ops, 1920, 1080);
+        if (frames) frames->push_back(ops);
+      });
+      open(description);
+      std::vector<FeOp> ops;
+      if (asked) {
+        fe_screen();
+        fe_showroom_screen();
+        fe_build(ops, 1920, 1080);
+      }
+      if (frames) frames->push_back(ops);
+    };
+    for (int mode : {1, 2}) {
+      SCOPED_TRACE(mode);
+      std::vector<uint8_t> alone;
+      std::vector<std::vector<FeOp>> frames;
+      for (bool asked : {false, true}) {
+        TearDown();
+        SetUp();
+        config_original_game(mode);
+        walk_to_description(asked, asked ? &frames : nullptr);
+        if (!asked) alone = main_ram();
+      }
+      EXPECT_EQ(ram_differences(alone), 0u);
+      EXPECT_EQ(g_view_frame, ~uint64_t(0));  // nothing classified
+      EXPECT_NE(fe_screen(), 12);
+      ASSERT_EQ(frames.size(), std::size(kWalk) + 1);
+      for (size_t i = 0; i < frames.size(); ++i) EXPECT_TRUE(frames[i].empty()) << "page " << i;
+    }
+    // Written after those walks: a file read before would not be read again.
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fputs("[CINSKYN]\ntitle=SKYLINE\np=A car of the test's own.\n", f);
+    std::fclose(f);
+    // The ordinary mode: the walk as before, and the description page
+    // drawn from the file.
+    std::vector<uint8_t> alone;
+    std::vector<std::vector<FeOp>> frames;
+    for (bool asked : {false, true}) {
+      TearDown();
+      SetUp();
+      config_original_game(0);
+      walk_to_description(asked, asked ? &frames : nullptr);
+      if (!asked) alone = main_ram();
+    }
+    EXPECT_EQ(ram_differences(alone), 0u);
+    EXPECT_NE(g_view_frame, ~uint64_t(0));
+    View v;
+    EXPECT_TRUE(current(v));
+    EXPECT_EQ(v.kind, InfoText);
+    EXPECT_EQ(fe_screen(), 12);
+    bool paragraph = false;
+    for (const FeOp& o : frames.back())
+      for (const UiItem& it : o.items)
+        if (it.kind == UiItem::kText && it.text.find("A car of the test's own.") != std::string::npos)
+          paragraph = true;
+    EXPECT_TRUE(paragraph);
+    std::filesystem::remove(path);
+    std::exit(::testing::Test::HasFailure() ? 1 : 0);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
   std::error_code ec;
   std::filesystem::remove(path, ec);
 }
