@@ -241,6 +241,11 @@ FeInk fe_ink(const RasterFrame& got, const RefPicture& want, int x0, int y0, int
   return ink;
 }
 
+float fe_stat_value_size(const std::string& label, const std::string& value, float x0, float x1, float size) {
+  const float room = x1 - (x0 + width(label, 0.78f * size, 1) + 12), w = width(value, size, 1);
+  return w > room && w > 0 ? size * std::max(room, 0.0f) / w : size;
+}
+
 void fe_ref_rect(RefPicture& p, float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom) {
   p.shape({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, top, bottom, 0);
 }

@@ -59,6 +59,10 @@ std::vector<FeDrawnText> fe_drawn_texts(const std::vector<FeOp>& ops);
 // each way, "A" / "B" each (a string drawn twice within 3 pixels is one text).
 std::vector<std::string> fe_text_overlaps(const std::vector<FeDrawnText>& texts);
 
+// The canvas's stat row's value size: `size`, or smaller to end 12 short of
+// its label (at 0.78 of the size) when the row from x0 to x1 is too narrow.
+float fe_stat_value_size(const std::string& label, const std::string& value, float x0, float x1, float size);
+
 // Shapes of an expected picture as the overlay draws them, with the bands of
 // their edges left unjudged: an axis-aligned rectangle (vertical gradient), a
 // disc from its centre colour to its rim (the drawer's 40 segments stand for
