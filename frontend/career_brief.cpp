@@ -170,7 +170,10 @@ void ta_brief_build(FeCanvas& c) {
     const bool selected = (k == 1) == manual;
     c.card(x0, 710 * s, x0 + h - 40 * s, 900 * s, selected, false, selected ? kOrange : 0x3cffffffu);
     const uint32_t ink = selected ? kInk : kWhite, note = selected ? 0xff4c403cu : kGrey;
-    c.text(kCode[k], x0 + 60 * s, 782 * s, 56 * s, ink, ink, kFeLeft, 0);
+    // The code keeps 16 clear of the name at 190: smaller when it must.
+    const float code_w = c.text_w(kCode[k], 56 * s, 0), code_room = 114 * s;
+    c.text(kCode[k], x0 + 60 * s, 782 * s, code_w > code_room ? 56 * s * code_room / code_w : 56 * s, ink, ink,
+           kFeLeft, 0);
     c.text(kName[k], x0 + 190 * s, 770 * s, 26 * s, ink, ink, kFeLeft, 1);
     c.text(kNote[k], x0 + 190 * s, 814 * s, 19 * s, note, note, kFeLeft, 1);
   }

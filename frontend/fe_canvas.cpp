@@ -325,7 +325,9 @@ void FeCanvas::logo(const char* name, float x, float y, float size, uint32_t tin
 void FeCanvas::stat(float x0, float x1, float y, const std::string& label, const std::string& value,
                     float size) {
   text(label, x0, y, 0.78f * size, kGreyText, kGreyText, kFeLeft, 1);
-  text(value, x1, y, size, kWhite, kLightText, kFeRight, 1);
+  // The value is fitted to the room right of the label and a gap of 12.
+  const float room = x1 - (x0 + text_w(label, 0.78f * size, 1) + 12 * scale), w = text_w(value, size, 1);
+  text(value, x1, y, w > room && w > 0 ? size * std::max(room, 0.0f) / w : size, kWhite, kLightText, kFeRight, 1);
   const float u = y + 1.05f * size;
   rect(x0, u, x1, u + 1.5f * scale, 0x1CFFFFFFu, 0x1CFFFFFFu);
 }

@@ -128,9 +128,10 @@ float shoulder(FeCanvas& c, const Ref& r, const char* label, float x, float y, f
   return lw;
 }
 
-// The shoulder chips and one dot per article, right-aligned at right_x.
-void news_tabs(FeCanvas& c, const Ref& r, int count, int current, float right_x, float y, float k) {
-  if (count < 2) return;
+// The shoulder chips and one dot per article, right-aligned at right_x;
+// gives their left edge (right_x when there are none).
+float news_tabs(FeCanvas& c, const Ref& r, int count, int current, float right_x, float y, float k) {
+  if (count < 2) return right_x;
   const bool xbox = g_fe_host.prompt_style() == 1;
   const float lw = shoulder(c, r, xbox ? "RB" : "R1", right_x, y, k);
   float x = right_x - lw - r.s(14 * k);
@@ -141,7 +142,13 @@ void news_tabs(FeCanvas& c, const Ref& r, int count, int current, float right_x,
       c.disc(x - r.s(5 * k), y, r.s(4.5f * k), 0xff766660u, 0xff766660u);
     x -= r.s(18 * k);
   }
-  shoulder(c, r, xbox ? "LB" : "L1", x + r.s(4 * k), y, k);
+  return x + r.s(4 * k) - shoulder(c, r, xbox ? "LB" : "L1", x + r.s(4 * k), y, k);
+}
+
+// A header's size: `size`, or smaller to end `gap` short of `right`.
+float header_size(const std::string& s, float x, float right, float size, float gap) {
+  const float w = width(s, size, 1), room = right - gap - x;
+  return w > room && w > 0 ? size * std::max(room, 0.0f) / w : size;
 }
 
 // The item's kind chip, its pinned chip or "NEW", and its date, from (x, y).
@@ -217,8 +224,10 @@ void compact_panel(FeCanvas& c, const Ref& r, const std::vector<NewsItem>& items
   }
   c.rrect(left, top, right, bottom, r.s(14), 0xe816100eu, 0xf20a0706u);
   c.rect(left + r.s(14), top, right - r.s(14), r.y(54), kAccent, kAccentDark);
-  c.text("NEWS & ANNOUNCEMENTS", x0, r.y(84), r.s(19), kAccent, kAccent, kFeLeft, 1);
-  news_tabs(c, r, std::min(n, kMaxArticles), shown.index, x1, r.y(84), 1);
+  // The tabs first: the header is fitted to end 12 short of them.
+  const float tabs = news_tabs(c, r, std::min(n, kMaxArticles), shown.index, x1, r.y(84), 1);
+  c.text("NEWS & ANNOUNCEMENTS", x0, r.y(84), header_size("NEWS & ANNOUNCEMENTS", x0, tabs, r.s(19), r.s(12)), kAccent,
+         kAccent, kFeLeft, 1);
   c.line(x0, r.y(108), x1, r.y(108), r.s(1.5f), kRule);
   if (n > 1 && !active) {
     const double progress = std::min(1.0, shown.t / 8);
@@ -355,8 +364,9 @@ void reader(FeCanvas& c, const Ref& r, const std::vector<NewsItem>& items) {
   c.rect(0, -c.top, c.w, c.h + c.top, 0xc8000000u, 0xc8000000u);
   c.rrect(r.x(240), r.y(60), r.x(1680), r.y(1080 - 60), r.s(18), 0xfa191210u, 0xfc0b0807u);
   c.rect(r.x(258), r.y(60), r.x(1662), r.y(65), kAccent, kAccentDark);
-  c.text("NEWS & ANNOUNCEMENTS", r.x(300), r.y(104), r.s(24), kAccent, kAccent, kFeLeft, 1);
-  news_tabs(c, r, std::min(n, kMaxArticles), shown.index, r.x(1620), r.y(104), 1.3f);
+  const float tabs = news_tabs(c, r, std::min(n, kMaxArticles), shown.index, r.x(1620), r.y(104), 1.3f);
+  c.text("NEWS & ANNOUNCEMENTS", r.x(300), r.y(104), header_size("NEWS & ANNOUNCEMENTS", r.x(300), tabs, r.s(24), r.s(12)),
+         kAccent, kAccent, kFeLeft, 1);
   c.line(r.x(300), r.y(134), r.x(1620), r.y(134), r.s(1.5f), kRule);
 
   std::vector<Entry> rows;

@@ -187,9 +187,13 @@ void lineup(FeCanvas& c, const View& view) {
     c.text(car.name2, tx, p.y(Y0 + 70), fit_size(c, car.name2, p.d(19), room, 1), kInk, kInk, kFeLeft, 1);
     const uint32_t price = uint32_t(car.price);
     const bool short_of = money < price;
-    c.text(thousands(price) + " Cr.", tx, p.y(Y0 + 108), p.d(22), short_of ? kRed : 0xff78ceffu,
+    // The price shares its line with the power: it is fitted to the room
+    // left of the power and a gap of 12.
+    const std::string hp = std::to_string(horsepower(car.power)) + " HP", cr = thousands(price) + " Cr.";
+    const float hp_x = x1 - p.d(22), cr_room = hp_x - c.text_w(hp, p.d(18), 1) - p.d(12) - tx;
+    c.text(cr, tx, p.y(Y0 + 108), fit_size(c, cr, p.d(22), cr_room, 0), short_of ? kRed : 0xff78ceffu,
            short_of ? kRed : 0xff46b0ffu, kFeLeft, 0);
-    c.text(std::to_string(horsepower(car.power)) + " HP", x1 - p.d(22), p.y(Y0 + 108), p.d(18), kGrey, kGrey, kFeRight, 1);
+    c.text(hp, hp_x, p.y(Y0 + 108), p.d(18), kGrey, kGrey, kFeRight, 1);
   }
 
   c.slant(p.x(1290), p.y(262), p.x(1824), p.y(900), 0, kDark, kDark2, p.d(1.5f));

@@ -254,7 +254,11 @@ void ta_event_car(FeCanvas& c, const std::string& link, float x0, float y0, floa
   c.rect(x0, y0, x0 + 8 * s, y1, mark, mark2);
   c.text("YOUR CAR", x0 + 36 * s, y0 + 30 * s, 15 * s, kGrey, kGrey, kFeLeft, 1);
   const char* state = !car.found ? "NO CAR" : ok ? "ELIGIBLE" : "NOT ELIGIBLE";
-  const float tw = c.text_w(state, 16 * s, 1), cx = x1 - 30 * s - (56 * s + tw);
+  // The chip keeps 12 clear of "YOUR CAR": its text smaller when it must.
+  const float chip_room = (x1 - 30 * s) - (x0 + 36 * s + c.text_w("YOUR CAR", 15 * s, 1) + 12 * s) - 56 * s;
+  const float tw0 = c.text_w(state, 16 * s, 1);
+  const float ts = tw0 > chip_room && tw0 > 0 ? 16 * s * std::max(chip_room, 0.0f) / tw0 : 16 * s;
+  const float tw = c.text_w(state, ts, 1), cx = x1 - 30 * s - (56 * s + tw);
   c.slant(cx, y0 + 16 * s, x1 - 30 * s, y0 + 46 * s, 6 * s, mark, mark2, 0);
   auto at = [&](float dx, float dy) { return std::pair{cx + dx * s, y0 + dy * s}; };
   auto stroke = [&](std::pair<float, float> a, std::pair<float, float> b) {
@@ -267,7 +271,7 @@ void ta_event_car(FeCanvas& c, const std::string& link, float x0, float y0, floa
     stroke(at(18, 24), at(32, 38));
     stroke(at(18, 38), at(32, 24));
   }
-  c.text(state, cx + 42 * s, y0 + 31 * s, 16 * s, kWhite, kWhite, kFeLeft, 1);
+  c.text(state, cx + 42 * s, y0 + 31 * s, ts, kWhite, kWhite, kFeLeft, 1);
   const float my = (y0 + y1) / 2;
   if (!car.found) {
     c.text("Buy a car at a dealer to race.", x0 + 36 * s, my + 10 * s, 20 * s, kLight, kLight, kFeLeft, 1);

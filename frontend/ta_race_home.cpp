@@ -250,14 +250,18 @@ void collection(FeCanvas& c) {
   c.text(car.info.name, X(130), 828 * s, fit(c, car.info.name, 30 * s, 306 * s, 0), kWhite, kTitleEnd, kFeLeft, 0, 0,
          2 * s);
   c.text(car.info.name2, X(130), 864 * s, fit(c, car.info.name2, 18 * s, 306 * s, 1), kLight, kLight, kFeLeft, 1);
+  // The figures keep their size; the ownership line beside them is fitted
+  // to the room left of them and a gap of 12.
+  const std::string figures =
+      std::to_string(horsepower(car.info.power)) + " HP   " + std::to_string(pounds(car.info.weight)) + " lb";
+  const float owned_room = X(506) - c.text_w(figures, 17 * s, 1) - 12 * s - X(130);
   if (car.owned > 0) {
     const std::string line = car.owned >= 2 ? "IN YOUR GARAGE  x" + std::to_string(car.owned) : "IN YOUR GARAGE";
-    c.text(line, X(130), 904 * s, 17 * s, kOwned, kOwned, kFeLeft, 1);
+    c.text(line, X(130), 904 * s, fit(c, line, 17 * s, owned_room, 1), kOwned, kOwned, kFeLeft, 1);
   } else {
-    c.text("NOT YET OWNED", X(130), 904 * s, 17 * s, kGrey, kGrey, kFeLeft, 1);
+    c.text("NOT YET OWNED", X(130), 904 * s, fit(c, "NOT YET OWNED", 17 * s, owned_room, 1), kGrey, kGrey, kFeLeft, 1);
   }
-  c.text(std::to_string(horsepower(car.info.power)) + " HP   " + std::to_string(pounds(car.info.weight)) + " lb",
-         X(506), 904 * s, 17 * s, kLight, kLight, kFeRight, 1);
+  c.text(figures, X(506), 904 * s, 17 * s, kLight, kLight, kFeRight, 1);
 
   // The grid's lines, and the first shown kept so that the cursor's row is in the window.
   const float gx0 = 580, gx1 = (R - L) / s - 96, w = (gx1 - gx0 - 60) / 4, row_h = 20 + 0.6f * w;

@@ -100,7 +100,7 @@ void arrows(RefPicture& p, float x, float y, float gap, float size) {
 void stat(RefPicture& p, std::vector<Text>& texts, float x0, float x1, float y, const char* label,
           const std::string& value) {
   texts.push_back({label, x0, y, 0.78f * 24, kGrey, -1, 1, 0});
-  texts.push_back({value, x1, y, 24, kWhite, 1, 1, 0});
+  texts.push_back({value, x1, y, fe_stat_value_size(label, value, x0, x1, 24), kWhite, 1, 1, 0});
   fe_ref_rect(p, x0, y + 1.05f * 24, x1, y + 1.05f * 24 + 1.5f, 0x1CFFFFFFu, 0x1CFFFFFFu);
 }
 

@@ -133,7 +133,8 @@ RefPicture car_expected(std::vector<Text>& texts) {
   texts.push_back({"Class A", 1344, 310, 30, kWhite, -1, 0, 0});
   texts.push_back({"MR", 1784, 310, 30, kAccent, 1, 0, 0});
   texts.push_back({"POWER", 1344, 390, 20.28f, kGrey, -1, 1, 0});
-  texts.push_back({"241 hp  /  245 PS", 1784, 390, 26, kWhite, 1, 1, 0});  // 245 x 0.98632 = 241.6
+  texts.push_back({"241 hp  /  245 PS", 1784, 390, fe_stat_value_size("POWER", "241 hp  /  245 PS", 1344, 1784, 26), kWhite,
+                   1, 1, 0});  // 245 x 0.98632 = 241.6
   rect(p, 1344, 390 + 27.3f, 1784, 390 + 28.8f, 0x1CFFFFFFu, 0x1CFFFFFFu);
   const char* labels[3] = {"TOP SPEED", "ACCELERATION", "HANDLING"};
   const uint32_t colours[3] = {0xff3246ffu, 0xff1c70ffu, 0xff00baffu};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "frontend/fe_canvas.h"
 #include "formats/image_decode.h"
@@ -88,7 +89,78 @@ Box text_box(const Text& t) {
           int(std::ceil(left + w + m + t.shadow)), int(std::ceil(t.y + t.size + t.shadow + 2))};
 }
 
+std::vector<FeOp> g_drawn;  // the list a fixture last drew
+bool g_have_drawn = false;
+
+std::string text_key(const std::string& s, float x, float y, float size) {
+  char b[64];
+  std::snprintf(b, sizeof b, " at %.1f,%.1f size %.1f", x, y, size);
+  return "\"" + s + "\"" + b;
+}
+
+// Each expected text a text item of the drawn list: its string at its
+// anchor, size and alignment; then the overlaps of all the list's texts.
+void check_drawn_texts(const std::vector<FeOp>& ops, const std::vector<Text>& want) {
+  const std::vector<FeDrawnText> got = fe_drawn_texts(ops);
+  std::vector<bool> used(got.size());
+  for (const Text& w : want) {
+    bool found = false;
+    for (size_t i = 0; i < got.size() && !found; ++i)
+      if (!used[i] && got[i].s == w.s && std::fabs(got[i].x - w.x) <= 1 && std::fabs(got[i].y - w.y) <= 1 &&
+          std::fabs(got[i].size - w.size) <= 0.5f && got[i].mode == w.mode)
+        used[i] = found = true;
+    if (found) continue;
+    std::string near;
+    for (const FeDrawnText& g : got)
+      if (g.s == w.s) near += "; drawn" + text_key(g.s, g.x, g.y, g.size).substr(g.s.size() + 2) + " mode " + std::to_string(g.mode);
+    ADD_FAILURE() << "no text item " << text_key(w.s, w.x, w.y, w.size) << " mode " << w.mode << near;
+  }
+  const std::vector<std::string> overlaps = fe_text_overlaps(got);
+  for (const std::string& o : overlaps) ADD_FAILURE() << "texts overlap: " << o;
+}
+
 }  // namespace
+
+void fe_picture_drawn(const std::vector<FeOp>& ops) {
+  g_drawn = ops;
+  g_have_drawn = true;
+}
+
+void fe_picture_forget_drawn() {
+  g_drawn.clear();
+  g_have_drawn = false;
+}
+
+std::vector<FeDrawnText> fe_drawn_texts(const std::vector<FeOp>& ops) {
+  std::vector<FeDrawnText> out;
+  for (const FeOp& o : ops) {
+    if (o.kind != FeOp::kItems) continue;
+    for (const UiItem& it : o.items) {
+      if (it.kind != UiItem::kText || it.text.empty()) continue;
+      const int font = o.font == 1 ? 1 : 0;
+      const float w = width(it.text, it.size, font);
+      const float left = it.mode < 0 ? it.x0 : it.mode == 0 ? it.x0 - w / 2 : it.x0 - w;
+      out.push_back({it.text, it.x0, it.y0, it.size, it.mode, font, left, it.y0 - it.size / 2, left + w,
+                     it.y0 + it.size / 2});
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> fe_text_overlaps(const std::vector<FeDrawnText>& texts) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < texts.size(); ++i)
+    for (size_t k = i + 1; k < texts.size(); ++k) {
+      const FeDrawnText &a = texts[i], &b = texts[k];
+      // One string drawn twice a step apart is one text (a bevel, a glow).
+      if (a.s == b.s && std::fabs(a.x - b.x) <= 3 && std::fabs(a.y - b.y) <= 3) continue;
+      // More than a pixel each way: a box of capitals touching the next one
+      // by a fraction of a pixel is a rounding of the face's own measures.
+      if (std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > 1 && std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > 1)
+        out.push_back(text_key(a.s, a.x, a.y, a.size) + " / " + text_key(b.s, b.x, b.y, b.size));
+    }
+  return out;
+}
 
 std::vector<FeOp> fe_picture_ops() {
   std::vector<FeOp> ops;
@@ -115,6 +187,11 @@ void fe_picture_check(const RasterFrame& got, int tolerance, const std::string& 
 
 void fe_picture_compare(const RasterFrame& got, RefPicture& want, const std::vector<FePictureText>& texts,
                         int tolerance, const std::string& stem, size_t min_judged) {
+  if (g_have_drawn) {
+    SCOPED_TRACE(stem);
+    check_drawn_texts(g_drawn, texts);
+    fe_picture_forget_drawn();
+  }
   for (const Text& t : texts) {
     const Box b = text_box(t);
     want.skip_box(float(b.x0), float(b.y0), float(b.x1), float(b.y1));
@@ -162,6 +239,11 @@ FeInk fe_ink(const RasterFrame& got, const RefPicture& want, int x0, int y0, int
       ink.in_colour += near;
     }
   return ink;
+}
+
+float fe_stat_value_size(const std::string& label, const std::string& value, float x0, float x1, float size) {
+  const float room = x1 - (x0 + width(label, 0.78f * size, 1) + 12), w = width(value, size, 1);
+  return w > room && w > 0 ? size * std::max(room, 0.0f) / w : size;
 }
 
 void fe_ref_rect(RefPicture& p, float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom) {

@@ -32,9 +32,36 @@ struct FePictureText {
   float shadow;
 };
 // The comparison of fe_picture_check for any expected picture: at least
-// `min_judged` pixels judged (0: nine tenths of the frame).
+// `min_judged` pixels judged (0: nine tenths of the frame). When a fixture
+// handed it the list it drew (fe_picture_drawn), the list's text items are
+// read too: each expected text must be one of them, its string where the
+// expected text is anchored, at its size and alignment; and no two of the
+// list's texts may overlap.
 void fe_picture_compare(const RasterFrame& got, RefPicture& want, const std::vector<FePictureText>& texts,
                         int tolerance, const std::string& stem, size_t min_judged = 0);
+
+// The operation list a fixture has just drawn, for the next comparison to
+// read its text items (the comparison forgets it).
+void fe_picture_drawn(const std::vector<FeOp>& ops);
+void fe_picture_forget_drawn();
+
+// A text item of a list as drawn: its string, anchor, cap height, alignment
+// and face, and the box its capitals cover with the renderer's own font's
+// widths (the anchor is the middle of the capitals' height).
+struct FeDrawnText {
+  std::string s;
+  float x, y, size;
+  int mode, font;
+  float x0, y0, x1, y1;
+};
+std::vector<FeDrawnText> fe_drawn_texts(const std::vector<FeOp>& ops);
+// The pairs of texts of one list whose boxes overlap by more than a pixel
+// each way, "A" / "B" each (a string drawn twice within 3 pixels is one text).
+std::vector<std::string> fe_text_overlaps(const std::vector<FeDrawnText>& texts);
+
+// The canvas's stat row's value size: `size`, or smaller to end 12 short of
+// its label (at 0.78 of the size) when the row from x0 to x1 is too narrow.
+float fe_stat_value_size(const std::string& label, const std::string& value, float x0, float x1, float size);
 
 // Shapes of an expected picture as the overlay draws them, with the bands of
 // their edges left unjudged: an axis-aligned rectangle (vertical gradient), a

@@ -26,11 +26,13 @@ class FePictureFixture : public RendererTest {
     d3d11_resize(kFePictureW, kFePictureH);
   }
   void TearDown() override {
+    fe_picture_forget_drawn();
     g_fe_host = fe_default_host_services();
     RendererTest::TearDown();
   }
   RasterFrame draw(const std::vector<FeOp>& ops) {
     d->fe->ops = ops;
+    fe_picture_drawn(ops);
     dev->overlay_draws.clear();
     dev->pictures.clear();
     d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});

@@ -64,7 +64,6 @@ void news_panel(RefPicture& p, std::vector<FePictureText>& texts) {
   const float x0 = 1366, x1 = 1834, chip_y = 217, bottom = 417;
   round_rect(p, 1340, 50, 1860, bottom, 14, 0xe816100eu, 0xf20a0706u);
   p.rect(1354, 50, 1846, 54, kAccent, kAccentDark);
-  texts.push_back({"NEWS & ANNOUNCEMENTS", x0, 84, 19, kAccent, -1, 1, 0});
   // Tabs from the right: R1, the second article's dot, the first's (current), L1.
   const float r1 = width("R1", 13, 1) + 16;
   round_rect(p, x1 - r1, 72, x1, 96, 7, 0x22ffffffu, 0x22ffffffu);
@@ -75,6 +74,9 @@ void news_panel(RefPicture& p, std::vector<FePictureText>& texts) {
   x -= 18;
   const float l1 = width("L1", 13, 1) + 16;
   round_rect(p, x + 4 - l1, 72, x + 4, 96, 7, 0x22ffffffu, 0x22ffffffu);
+  // The header ends 12 short of the L1 chip, smaller when it must.
+  const float head_w = width("NEWS & ANNOUNCEMENTS", 19, 1), head_room = x + 4 - l1 - 12 - x0;
+  texts.push_back({"NEWS & ANNOUNCEMENTS", x0, 84, head_w > head_room ? 19 * head_room / head_w : 19, kAccent, -1, 1, 0});
   p.skip_box(x1 - r1, 72, x1, 96);  // the chips' labels are too small for the ink check
   p.skip_box(x + 4 - l1, 72, x + 4, 96);
   p.line(x0, 108, x1, 108, 1.5f, 0x22ffffffu);

@@ -276,7 +276,9 @@ void lineup(RefPicture& p, std::vector<Text>& texts) {
   const float tx = 527.8f, room = 764 - tx - 20;
   texts.push_back({"SKYLINE GT-R", tx, 296, fitted("SKYLINE GT-R", 27, room, 0), kWhite, -1, 0, 2});
   texts.push_back({"V-spec II", tx, 332, fitted("V-spec II", 19, room, 1), kInk, -1, 1, 0});
-  texts.push_back({"1,200,000 Cr.", tx, 370, 22, 0xff78ceffu, -1, 0, 0});
+  // The price fitted to the room left of the power and a gap of 12.
+  const float price_room = 742 - ui_text_width_font("276 HP", 18, 1) - 12 - tx;
+  texts.push_back({"1,200,000 Cr.", tx, 370, fitted("1,200,000 Cr.", 22, price_room, 0), 0xff78ceffu, -1, 0, 0});
   texts.push_back({"276 HP", 742, 370, 18, kGrey, 1, 1, 0});  // 280 x 0.98632
   // The information panel on the car under the cursor.
   p.shape({{1290, 262}, {1824, 262}, {1824, 900}, {1290, 900}}, 0xd616100eu, 0xe40a0706u, 1.5f);
@@ -370,7 +372,7 @@ void dark_panel(RefPicture& p, float x0, float y0, float x1, float y1, bool bar,
 void stat(RefPicture& p, std::vector<Text>& texts, float x0, float x1, float y, const char* label,
           const std::string& value, float size) {
   texts.push_back({label, x0, y, 0.78f * size, kGrey, -1, 1, 0});
-  texts.push_back({value, x1, y, size, kWhite, 1, 1, 0});
+  texts.push_back({value, x1, y, fe_stat_value_size(label, value, x0, x1, size), kWhite, 1, 1, 0});
   fe_ref_rect(p, x0, y + 1.05f * size, x1, y + 1.05f * size + 1.5f, 0x1cffffffu, 0x1cffffffu);
 }
 

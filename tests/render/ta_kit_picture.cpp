@@ -318,7 +318,9 @@ void brief(RefPicture& p, std::vector<Text>& texts, bool manual) {
     const uint32_t stripe = selected ? kOrange : 0x3cffffffu;
     p.shape({{a + 47.4f, 720}, {a + 61.4f, 720}, {a + 24, 890}, {a + 10, 890}}, stripe, stripe, 0);
     const uint32_t ink = selected ? 0xff181210u : kWhite;
-    texts.push_back({kCode[k], a + 60, 782, 56, ink, -1, 0, 0});
+    // The code ends 16 short of the name at 190 (a room of 114), smaller when it must.
+    const float code_w = width(kCode[k], 56, 0);
+    texts.push_back({kCode[k], a + 60, 782, code_w > 114 ? 56 * 114 / code_w : 56, ink, -1, 0, 0});
     texts.push_back({kName[k], a + 190, 770, 26, ink, -1, 1, 0});
     texts.push_back({kNote[k], a + 190, 814, 19, selected ? 0xff4c403cu : kGrey, -1, 1, 0});
   }

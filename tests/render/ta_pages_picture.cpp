@@ -103,7 +103,7 @@ void panel(RefPicture& p, float x0, float y0, float x1, float y1, uint32_t accen
 void stat(RefPicture& p, std::vector<Text>& texts, float x0, float x1, float y, const std::string& label,
           const std::string& value, float size) {
   texts.push_back({label, x0, y, 0.78f * size, kGrey, -1, 1, 0});
-  if (!value.empty()) texts.push_back({value, x1, y, size, kWhite, 1, 1, 0});
+  if (!value.empty()) texts.push_back({value, x1, y, fe_stat_value_size(label, value, x0, x1, size), kWhite, 1, 1, 0});
   p.rect(x0, y + 1.05f * size, x1, y + 1.05f * size + 1.5f, 0x1cffffffu, 0x1cffffffu);
 }
 

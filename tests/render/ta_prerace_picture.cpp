@@ -18,6 +18,13 @@
 namespace {
 
 using Text = FePictureText;
+
+float width(const std::string& s, float size, int font) { return ui_text_width_font(s, size, font); }
+// A name longer than its room is drawn smaller, its width then the room's.
+float fitted(const std::string& s, float size, float room, int font) {
+  const float w = width(s, size, font);
+  return w > room ? size * room / w : size;
+}
 using ta_prerace::Item;
 using ta_prerace::PRow;
 using ta_prerace::PSlider;
@@ -117,7 +124,8 @@ void info(RefPicture& p, std::vector<Text>& texts, bool trial, bool game_picture
     return;
   }
   texts.push_back({"COURSE", x0 + 40, 286, 17, kOrange, -1, 1, 0});
-  texts.push_back({"TRIAL MOUNTAIN", x0 + 40, 336, 34, kWhite, -1, 0, 2.5f});
+  // The name's room: the panel's width less 40 each side.
+  texts.push_back({"TRIAL MOUNTAIN", x0 + 40, 336, fitted("TRIAL MOUNTAIN", 34, 1824 - x0 - 80, 0), kWhite, -1, 0, 2.5f});
   texts.push_back({"YOUR CAR", x0 + 40, 796, 16, kGrey, -1, 1, 0});
   texts.push_back({"Skyline '97", x0 + 40, 842, 30, kWhite, -1, 0, 2});
 }
@@ -185,8 +193,6 @@ void time_trial(RefPicture& p, std::vector<Text>& texts, bool game_picture) {
 constexpr uint32_t kBlue = 0xffff783cu, kBlueDark = 0xffbe461eu, kSlate = 0xff5c4c46u;
 constexpr uint32_t kRed = 0xff2824e2u, kRedDark = 0xff14108cu, kInkSoft = 0xff4c403cu, kRecord = 0xffff6e28u;
 
-float width(const std::string& s, float size, int font) { return ui_text_width_font(s, size, font); }
-
 // A slanted panel as the canvas draws it: the top edge `offset` to the right.
 void slant(RefPicture& p, float x0, float y0, float x1, float y1, float offset, uint32_t top, uint32_t bottom,
            float feather) {
@@ -223,7 +229,8 @@ void table(RefPicture& p, std::vector<Text>& texts) {
     fe_ref_card(p, x0, y0, 470, y0 + 118, false, false, sel ? kBlue : kSlate);
     if (sel) fe_ref_rect(p, x0, y0, x0 + 8, y0 + 118, kBlue, kBlueDark);
     fe_ref_disc(p, cx, cy, 46, 0xff231b18u, 0xff231b18u);
-    texts.push_back({names[i], cx + 64, cy, 24, sel ? kWhite : kGrey, -1, 0, 0});
+    // The room: to 84 short of the tile's right edge from the disc's centre.
+    texts.push_back({names[i], cx + 64, cy, fitted(names[i], 24, 470 - cx - 84, 0), sel ? kWhite : kGrey, -1, 0, 0});
   }
   panel(p, 510, 236, 1324, 820);
   fe_ref_rect(p, 510, 236, 1324, 242, kBlue, kBlueDark);
@@ -311,7 +318,11 @@ void chooser(RefPicture& p, std::vector<Text>& texts) {
     const uint32_t ink = !r.owned ? kLocked : r.sel ? kInk : kWhite;
     texts.push_back({r.label, x0 + 50, ty, 28, ink, -1, 0, 0});
     const float x = x0 + 50 + width(r.label, 28, 0) + 24;
-    texts.push_back({r.detail, x, ty, 19.6f, !r.owned ? kLocked : r.sel ? kInkSoft : kLight, -1, 1, 0});
+    // The detail's room: to the card's right edge less 30, or less 50 and
+    // the "NOT OWNED" beside it.
+    const float margin = r.owned ? 30 : 50 + width("NOT OWNED", 15, 1);
+    texts.push_back({r.detail, x, ty, fitted(r.detail, 19.6f, 960 - margin - x, 1),
+                     !r.owned ? kLocked : r.sel ? kInkSoft : kLight, -1, 1, 0});
     if (!r.owned) texts.push_back({"NOT OWNED", 930, ty, 15, kLocked, 1, 1, 0});
     y += 78;
   }

@@ -222,7 +222,9 @@ void collection_sheet(RefPicture& p, std::vector<Text>& texts) {
   fe_ref_disc(p, 318, 794 - 0.1f * ph, 0.42f * 376, 0x16ffffffu, 0x00ffffffu);
   texts.push_back({"SKYLINE GT-R", 130, 828, fitted("SKYLINE GT-R", 30, 306, 0), kWhite, -1, 0, 2});
   texts.push_back({"V-spec II", 130, 864, fitted("V-spec II", 18, 306, 1), kLight, -1, 1, 0});
-  texts.push_back({"IN YOUR GARAGE  x2", 130, 904, 17, kGreen, -1, 1, 0});
+  // The line fitted to the room left of the figures and a gap of 12.
+  const float owned_room = 506 - width("276 HP   2204 lb", 17, 1) - 12 - 130;
+  texts.push_back({"IN YOUR GARAGE  x2", 130, 904, fitted("IN YOUR GARAGE  x2", 17, owned_room, 1), kGreen, -1, 1, 0});
   texts.push_back({"276 HP   2204 lb", 506, 904, 17, kLight, 1, 1, 0});
   // The grid: cards 296 x 177.6, rows 197.6; the Japanese header, its two
   // rows, the British header; the British row would end past 900.
@@ -426,10 +428,12 @@ void your_car_box(RefPicture& p, std::vector<Text>& texts, int car) {
   fe_ref_rect(p, x0, y0, x0 + 8, y1, c, c2);
   texts.push_back({"YOUR CAR", x0 + 36, y0 + 30, 15, kGrey, -1, 1, 0});
   const char* chip = car == 2 ? "NO CAR" : ok ? "ELIGIBLE" : "NOT ELIGIBLE";
-  const float cx = x1 - 30 - (56 + width(chip, 16, 1));
+  // The chip keeps 12 clear of "YOUR CAR", its text fitted to what is left.
+  const float size = fitted(chip, 16, (x1 - 30) - (x0 + 36 + width("YOUR CAR", 15, 1) + 12) - 56, 1);
+  const float cx = x1 - 30 - (56 + width(chip, size, 1));
   fe_ref_quad(p, {cx + 6, y0 + 16}, {x1 - 24, y0 + 16}, {x1 - 30, y0 + 46}, {cx, y0 + 46}, c, c2);
   p.skip_box(cx + 14, y0 + 20, cx + 38, y0 + 42);  // the tick or cross, strokes of 3
-  texts.push_back({chip, cx + 42, y0 + 31, 16, kWhite, -1, 1, 0});
+  texts.push_back({chip, cx + 42, y0 + 31, size, kWhite, -1, 1, 0});
   const float my = (y0 + y1) / 2;
   if (car == 2) {
     texts.push_back({"Buy a car at a dealer to race.", x0 + 36, my + 10, 20, kLight, -1, 1, 0});

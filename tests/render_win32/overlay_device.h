@@ -86,12 +86,14 @@ class FeDevicePictureOn : public Base {
     if (!d->overlay_narrow_ready) GTEST_SKIP() << "no overlay program on this device";
   }
   void TearDown() override {
+    fe_picture_forget_drawn();
     g_fe_host = fe_default_host_services();
     out.close();
   }
   // The frame, empty after a failure when the output could not be read.
   RasterFrame draw(const std::vector<FeOp>& ops) {
     d->fe->ops = ops;
+    fe_picture_drawn(ops);
     d->dev->begin_output();
     d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
     RasterFrame frame;
