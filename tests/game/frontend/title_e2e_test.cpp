@@ -78,11 +78,7 @@ class TitleE2e : public TaosTitleRun {
   void SetUp() override {
     TaosTitleRun::SetUp();
     g_fe_host = host_frontend_services();  // the launcher's news, the host's prompts and quit, as in the program
-    // The news is already started below (no fetch); its start is counted.
-    g_news_starts = 0, g_first_news_start = 0;
-    g_fe_host.news_start = [] {
-      if (g_news_starts++ == 0) g_first_news_start = g_cpu.cycles / kFrameCycles;
-    };
+    count_news_starts();
     config_reset_for_tests();
     fe_screen_reset();
     fe_build_reset();
@@ -110,9 +106,19 @@ class TitleE2e : public TaosTitleRun {
     TaosTitleRun::TearDown();
   }
 
+  // The news is already started (no fetch); its start is counted. Again
+  // after the GPU run fills the services records in as the program does.
+  static void count_news_starts() {
+    g_news_starts = 0, g_first_news_start = 0;
+    g_fe_host.news_start = [] {
+      if (g_news_starts++ == 0) g_first_news_start = g_cpu.cycles / kFrameCycles;
+    };
+  }
+
   // The GPU renderer on the recording device, each frame noted.
   void use_gpu_renderer() {
     run_.start(1920, 1080);
+    count_news_starts();
     run_.dev->on_begin = [this] {
       run_.forget_frame();
       frames_.push_back({g_cpu.cycles / kFrameCycles, 0, lw(kTitleItem) & 3, g_title_quit, 0, 0, false, 0,
