@@ -73,7 +73,7 @@ wait "$pid" || rc=$?
 [ "$rc" = 2 ] || fail "exit code $rc"
 echo "$box" | grep -q "^No disc image found\." || fail "box said: $box"
 echo "$box" | grep -qF "Start tarecomp with --launcher to choose it" || fail "box names no way to pick: $box"
-grep -q "^usage: tarecomp --disc" "$work/err.txt" || fail "no usage on the error stream"
+grep -q "^usage: tarecomp \[--disc" "$work/err.txt" || fail "no usage on the error stream"
 head -1 tarecomp.log | grep -q "^Torvi Ancala Enhanced $version, " || fail "log begins: $(head -1 tarecomp.log)"
 [ -f tarecomp.ini ] || fail "no settings file written"
 for settings in tarecomp.ini tarecomp.ini.default; do

@@ -131,7 +131,8 @@ TEST_F(ComposeTest, FrontEndOpsReplaceTheGamePicture) {
 }
 
 TEST_F(ComposeTest, GateHidesTheGamePictureOfAScreenWithoutRedraw) {
-  // Nothing of taos's redrawn yet: its screens are the game's.
+  // A screen of taos's without a redraw hides the game's picture from the
+  // first frame, before any redrawn screen has been drawn.
   fe_kit::make_resident("taos", taos_sig);
   fe_kit::plant_top(0x8004ddfc);
   fe_kit::next_frame();
@@ -139,9 +140,8 @@ TEST_F(ComposeTest, GateHidesTheGamePictureOfAScreenWithoutRedraw) {
   RVtx v[3] = {rv(0, 0), rv(10, 0), rv(0, 10)};
   d->triangle(v, area_state());
   d->present(k15);
-  EXPECT_EQ(dev->pictures.size(), 1u);
-  // Once a screen of taos's has been drawn (the arcade menu), a screen that
-  // has no redraw hides the game's picture.
+  EXPECT_TRUE(dev->pictures.empty());
+  // And after a screen of taos's has been drawn (the arcade menu), the same.
   fe_kit::show_screen(1);
   d->present(k15);
   fe_kit::plant_top(0x8004ddfc);
@@ -171,14 +171,13 @@ TEST_F(ComposeTest, GateHidesTheGamePictureOfAScreenWithoutRedraw) {
 
 TEST_F(ComposeTest, AScreenWithoutItsRedrawShowsTheGamePicture) {
   // A screen is up but its redraw has nothing to show (the arcade menu's
-  // fade with no menu of ours kept): the game's own picture, not an empty
-  // redraw and not the gate.
+  // fade with no menu of ours kept): the gate covers it, as any game screen
+  // without a redraw, so the game's picture is not shown.
   fe_kit::no_redraw_to_show();
   RVtx v[3] = {rv(0, 0), rv(10, 0), rv(0, 10)};
   d->triangle(v, area_state());
   d->present(k15);
-  ASSERT_EQ(dev->pictures.size(), 1u);
-  EXPECT_EQ(dev->pictures[0].blend, 0);
+  EXPECT_TRUE(dev->pictures.empty());
   // A career page the dealer pages draw: its list replaces the game's picture.
   fe_kit::forget_screens();
   fe_kit::career_page();
