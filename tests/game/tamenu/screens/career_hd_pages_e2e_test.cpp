@@ -88,6 +88,8 @@
 #include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/cars/list_window.h"
+#include "game/tamenu/pages/page_context.h"
+#include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/program/career_state.h"
 #include "game/tamenu/program/screens.h"
@@ -261,6 +263,12 @@ TEST_F(CareerHdPagesE2e, TheModelFollowsEachPageTheEngineShows) {
     EXPECT_EQ(p.order, s.order);
     EXPECT_EQ(p.current, s.order[size_t(s.cursor)]);
     EXPECT_EQ(lw(kPointerItemCount), s.order.size());  // the engine's own list
+    // The game's link under the pointer: the current item's area carries
+    // its link's name, as the link-name table has it made.
+    guest_call(tamenu_80028ce0);
+    const uint32_t pointed = lw(kPageContext + kPcPointedName);
+    ASSERT_NE(pointed, 0u);
+    EXPECT_EQ(get_str(pointed, 64), p.links[size_t(p.current)].name);
     View v;
     ASSERT_TRUE(current(v));
     EXPECT_EQ(v.kind, s.kind);
