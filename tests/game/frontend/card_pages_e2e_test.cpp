@@ -13,7 +13,6 @@
 #include "card_pages_e2e_test.routines.h"
 #include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
-#include "game/hooks/menus.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/cards/card_index.h"
 #include "game/common/cards/settings_file.h"
@@ -28,7 +27,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <string>
 #include <vector>
 

@@ -9,10 +9,10 @@
 // logs the page), the sound, the page's drawing area and the request finish
 // (the real card wait, then the state made idle) stand in; the page's
 // element drawing (its case table synthetic), the pointer layer and the
-// link under the pointer are the game's. The second run stands the card layer in for
-// slot 2: ready, and a load that fills the buffer with a save of three cars;
-// the synthetic car world of career_cars_kit.h prices and names the car
-// bought.
+// link under the pointer are the game's. The second run stands the card
+// layer in for slot 2: ready, and a load that fills the buffer with a save
+// of three cars; the synthetic car world of career_cars_kit.h prices and
+// names the car bought.
 #include "car_trade_e2e_test.routines.h"
 #include "game/common/sdk/clib/clib.h"
 #include "game/common/engine/handover.h"
