@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ constexpr uint32_t kPackets = 0x80170000;
 // headings of kinds 0 to 7 as tamain's drawer has them, and kind 8, the
 // card lists' rows, which the lists draw themselves, drawing nothing.
 constexpr uint32_t kGenKinds = 0x8008ce10;
+constexpr uint32_t kFileRowHeight = 16, kFileRowGap = 6;
 constexpr uint32_t kGenLabel2 = 0x8003c020, kGenLabel3 = 0x8003c090, kGenScaled = 0x8003be24,
                    kGenImage = 0x8003bebc, kGenHeadingOwn = 0x8003bf1c, kGenHeading = 0x8003bf40,
                    kGenEmpty = 0x8003be10, kGenGapLabel2 = 0x8003c014;
@@ -81,6 +83,16 @@ class CardPagesE2e : public CardManagerRun {
     ta_screens_reset();
     mf::plant();
     for (uint32_t k = 0; k < 15; ++k) sw(kGenKinds + 4 * k, kGenKindTable[k]);
+    // The file list menu's rows as the executable's data has them
+    // (synthetic): 16 high, 6 apart.
+    sb(kFileMenu + kGenRowHeight, kFileRowHeight);
+    sb(kFileMenu + kGenRowGap, kFileRowGap);
+    // Each file row the list draws where the generic menu laid it out:
+    // its frame, place and item.
+    rows_.emplace(TA_SLOT(tamain_80048b5c), [this](CPU* cpu) {
+      rows_drawn_.push_back({g_cpu.cycles / kFrameCycles, int16_t(cpu->a1()), int16_t(cpu->a2()), arg<4>(cpu)});
+      tamain_80048b5c(cpu);
+    });
     run_.start(1920, 1080);
     gpu_gp1(0x08000001);  // 320 wide, as the manager's screens are
     gpu_gp1(0x03000000);  // display on
@@ -142,6 +154,13 @@ class CardPagesE2e : public CardManagerRun {
   }
 
   uint32_t keyboard_ = kSlotKeyboard;
+  struct Row {
+    uint64_t frame;
+    int32_t x, y;
+    uint32_t item;
+  };
+  std::optional<StandIn> rows_;
+  std::vector<Row> rows_drawn_;
   GpuRun run_;
   std::vector<Shown> shown_;
 };
@@ -204,6 +223,19 @@ TEST_F(CardPagesE2e, AReplaySavedToANewIndexShowsTheDialogFilesAndKeyboardPages)
     }
   }
   EXPECT_TRUE(lit_below) << "the pad's move down lights the second row";
+  // The file rows as the generic menu lays them out: within a frame, the
+  // items from the first in turn, one under the other 16 + 6 = 22 apart
+  // at one x.
+  ASSERT_FALSE(rows_drawn_.empty());
+  int pairs = 0;
+  for (size_t i = 1; i < rows_drawn_.size(); ++i) {
+    const Row &a = rows_drawn_[i - 1], &b = rows_drawn_[i];
+    if (a.frame != b.frame || b.item != a.item + 1) continue;
+    EXPECT_EQ(b.y - a.y, int32_t(kFileRowHeight + kFileRowGap)) << "frame " << b.frame;
+    EXPECT_EQ(b.x, a.x) << "frame " << b.frame;
+    ++pairs;
+  }
+  EXPECT_GT(pairs, 0);
   // The slot question's line and its labels as the game drew them; the
   // block count's dialog under the first card's title.
   auto holds = [](const Shown& s, const char* t) { return std::find(s.texts.begin(), s.texts.end(), t) != s.texts.end(); };
