@@ -3,16 +3,16 @@
 // pages, keyboard, file list and texts drawn by the translated routines
 // through the real hooks (a synthetic font, glyphs and boxes into an
 // ordering table of the test's), the GPU renderer on a recording device
-// composing each frame with the HD front end on. Only the generic menu's
-// body stands in, laying out its rows, with the HD hook around it as the
-// routine's entry runs it. Each presented frame's screen and the page built
-// for it are checked against the manager's state, its file list's cursor and
-// its keyboard's key. In both preservation modes no frame is redrawn.
-// Tables, texts, icons, recordings and the car are synthetic.
+// composing each frame with the HD front end on. The generic menu is the
+// game's too, its entry with the HD hook around its body, its item kinds
+// drawn through a kind table of the test's. Each presented frame's screen
+// and the page built for it are checked against the manager's state, its
+// file list's cursor and its keyboard's key. In both preservation modes no
+// frame is redrawn. Tables, texts, icons, recordings and the car are
+// synthetic.
 #include "card_pages_e2e_test.routines.h"
 #include "frontend/fe_build.h"
 #include "frontend/fe_screen.h"
-#include "game/hooks/menus.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/cards/card_index.h"
 #include "game/common/cards/settings_file.h"
@@ -46,22 +46,17 @@ constexpr uint32_t kSlotQuestion = 0x800922d0, kLabels = 0x80110000;
 // manager's data buffer.
 constexpr uint32_t kPackets = 0x80170000;
 
-// The generic menu's body, whose items draw through tables the test does
-// not plant: the menu's first rows laid out from (x, y), 20 apart, the
-// cursor's row at full brightness.
-void lay_out_rows(CPU* cpu) {
-  const uint32_t menu = cpu->a1(), rows = arg<7>(cpu);
-  const int32_t count = int8_t(lbu(menu + kGenCount)), visible = int8_t(lbu(menu + kGenRows));
-  const int32_t n = std::clamp(visible > 0 ? std::min(count, visible) : count, 0, int32_t(kRowsMax) - 1);
-  sh(rows + kRowsShift, 0);
-  for (int32_t r = 0; r < n; ++r) {
-    sb(rows + kRowsIndex + uint32_t(r), uint32_t(r));
-    sb(rows + kRowsGrey + uint32_t(r), 127);
-    sh(rows + kRowsX + 2 * uint32_t(r), cpu->a2());
-    sh(rows + kRowsY + 2 * uint32_t(r), cpu->a3() + 20 * uint32_t(r));
-  }
-  sb(rows + kRowsIndex + uint32_t(n), kRowsEnd);
-}
+// The generic menu's kind table (synthetic): the labels, pictures and
+// headings of kinds 0 to 7 as tamain's drawer has them, and kind 8, the
+// card lists' rows, which the lists draw themselves, drawing nothing.
+constexpr uint32_t kGenKinds = 0x8008ce10;
+constexpr uint32_t kFileRowHeight = 16, kFileRowGap = 6;
+constexpr uint32_t kGenLabel2 = 0x8003c020, kGenLabel3 = 0x8003c090, kGenScaled = 0x8003be24,
+                   kGenImage = 0x8003bebc, kGenHeadingOwn = 0x8003bf1c, kGenHeading = 0x8003bf40,
+                   kGenEmpty = 0x8003be10, kGenGapLabel2 = 0x8003c014;
+constexpr uint32_t kGenKindTable[15] = {kGenLabel2,  kGenLabel3, kGenScaled, kGenImage,  kGenHeadingOwn,
+                                        kGenHeading, kGenEmpty,  kGenGapLabel2, kGenEmpty, kGenLabel2,
+                                        kGenLabel2,  kGenLabel2, kGenLabel2, kGenLabel2, kGenLabel2};
 
 // What one presented frame showed.
 struct Shown {
@@ -87,9 +82,17 @@ class CardPagesE2e : public CardManagerRun {
     fe_build_reset();
     ta_screens_reset();
     mf::plant();
-    // The menu's entry as the game's: the HD hook around its body.
-    gen_menu_.emplace(TA_SLOT(tamain_8003b9f8),
-                      [](CPU* cpu) { hook_stub(cpu, hook_gen_menu, lay_out_rows, HookGate::kOffInBothModes); });
+    for (uint32_t k = 0; k < 15; ++k) sw(kGenKinds + 4 * k, kGenKindTable[k]);
+    // The file list menu's rows as the executable's data has them
+    // (synthetic): 16 high, 6 apart.
+    sb(kFileMenu + kGenRowHeight, kFileRowHeight);
+    sb(kFileMenu + kGenRowGap, kFileRowGap);
+    // Each file row the list draws where the generic menu laid it out:
+    // its frame, place and item.
+    rows_.emplace(TA_SLOT(tamain_80048b5c), [this](CPU* cpu) {
+      rows_drawn_.push_back({g_cpu.cycles / kFrameCycles, int16_t(cpu->a1()), int16_t(cpu->a2()), arg<4>(cpu)});
+      tamain_80048b5c(cpu);
+    });
     run_.start(1920, 1080);
     gpu_gp1(0x08000001);  // 320 wide, as the manager's screens are
     gpu_gp1(0x03000000);  // display on
@@ -151,7 +154,13 @@ class CardPagesE2e : public CardManagerRun {
   }
 
   uint32_t keyboard_ = kSlotKeyboard;
-  std::optional<StandIn> gen_menu_;
+  struct Row {
+    uint64_t frame;
+    int32_t x, y;
+    uint32_t item;
+  };
+  std::optional<StandIn> rows_;
+  std::vector<Row> rows_drawn_;
   GpuRun run_;
   std::vector<Shown> shown_;
 };
@@ -214,6 +223,19 @@ TEST_F(CardPagesE2e, AReplaySavedToANewIndexShowsTheDialogFilesAndKeyboardPages)
     }
   }
   EXPECT_TRUE(lit_below) << "the pad's move down lights the second row";
+  // The file rows as the generic menu lays them out: within a frame, the
+  // items from the first in turn, one under the other 16 + 6 = 22 apart
+  // at one x.
+  ASSERT_FALSE(rows_drawn_.empty());
+  int pairs = 0;
+  for (size_t i = 1; i < rows_drawn_.size(); ++i) {
+    const Row &a = rows_drawn_[i - 1], &b = rows_drawn_[i];
+    if (a.frame != b.frame || b.item != a.item + 1) continue;
+    EXPECT_EQ(b.y - a.y, int32_t(kFileRowHeight + kFileRowGap)) << "frame " << b.frame;
+    EXPECT_EQ(b.x, a.x) << "frame " << b.frame;
+    ++pairs;
+  }
+  EXPECT_GT(pairs, 0);
   // The slot question's line and its labels as the game drew them; the
   // block count's dialog under the first card's title.
   auto holds = [](const Shown& s, const char* t) { return std::find(s.texts.begin(), s.texts.end(), t) != s.texts.end(); };

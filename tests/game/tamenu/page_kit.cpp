@@ -226,6 +226,33 @@ std::vector<std::string> PageTest::listing() const {
 
 std::pair<int, int> PageTest::heap_blocks() const { return tamenu_heap_counts(); }
 
+void plant_link_names(const std::vector<LinkName>& names, uint32_t others) {
+  constexpr uint32_t kNames = 0x8010e000;  // the names' text
+  uint32_t text = kNames, entry = kLinkNameTable;
+  for (const LinkName& n : names) {
+    put_str(text, n.name);
+    sw(entry, text), sw(entry + 4, n.code);
+    text += uint32_t(n.name.size() + 4) & ~3u;
+    entry += kLinkNameEntryBytes;
+  }
+  sw(entry, 0), sw(entry + 4, others);
+  put_str(kLinkOffNameA, "EXIT_A");
+  put_str(kLinkOffNameB, "EXIT_B");
+  put_str(kLinkCcName, "MINE");
+}
+
+void plant_career_link_names() {
+  plant_link_names({{"LIST_GARAGE", kLinkCodeGarageList}, {"CARLIST", 3}, {"NOAREA", 52}}, kLinkAreaOnly);
+}
+
+void plant_element_cases() {
+  constexpr uint32_t kCases = 0x80054fac;
+  constexpr uint32_t kText = 0x80024b64, kPicture = 0x80024b88, kLinkStart = 0x80024ba4, kTable = 0x80024bb4,
+                     kRule = 0x80024bd8, kOther = 0x80024bec;
+  const uint32_t cases[6] = {kText, kPicture, kOther, kLinkStart, kTable, kRule};
+  for (uint32_t i = 0; i < 6; ++i) sw(kCases + 4 * i, cases[i]);
+}
+
 std::vector<uint8_t> image_map_page(const std::string& file, const std::vector<std::string>& links) {
   std::vector<MapArea> areas;
   for (size_t i = 0; i < links.size(); ++i) {

@@ -66,6 +66,25 @@ struct PageStandIns {
 };
 extern PageStandIns g_page_stand_ins;
 
+// The link-name table the link codes are looked up in, as the executable's
+// data holds it (synthetic): each name with its code, then the end entry
+// whose code every other name takes; and the two names the link-off flags
+// switch off and the name a "cc" link must carry to be made.
+struct LinkName {
+  std::string name;
+  uint32_t code;
+};
+void plant_link_names(const std::vector<LinkName>& names, uint32_t others);
+// The career's link table of the walks: a page's links are areas under
+// their own names (the hub opens them as pages), the garage's list and the
+// dealers' used-car list are list links, "NOAREA" a link that does nothing.
+void plant_career_link_names();
+
+// The element dispatcher's case table as the executable's data holds it
+// (synthetic): kinds 0x8000 to 0x8005 to the text, picture, default, link
+// start, table and rule cases.
+void plant_element_cases();
+
 // A page script of an image map of rectangle links (title, the map, a link
 // 50 x 30 per name, the i-th at (40 + 60 i, 200), the closers), as the
 // page files hold them; synthetic.

@@ -11,7 +11,8 @@
 // with the independent model tests/game/tamain/settings/gen_charts.py.
 //
 // Stood in: the menu music, sounds and CD calls, the menu graphics loader,
-// the big text and its widths (the graph's text calls recorded), the chart
+// the big text's widths (the big text itself is the game's, on the
+// synthetic menu font, its calls in the graph recorded), the chart
 // lines, curves and figure lines (recorded), the page's hint sprites, the
 // car recompute and the performance computation (its answers synthetic:
 // the scales come from the first computation of a frame, the peaks from the
@@ -63,7 +64,10 @@ constexpr uint32_t kCar = 0x800bb7c0;
 constexpr uint32_t kSliders30 = 0x80092af8;  // section 30's page
 constexpr uint32_t kStore30 = 0x80043808;
 constexpr uint32_t kCategory = 1, kRow = 3;
-constexpr uint32_t kEmpty = 0x80130000, kLabelA = 0x80130010, kLabelB = 0x80130020, kCaption = 0x80130030;
+constexpr uint32_t kEmpty = 0x80130000, kLabelA = 0x80130010, kLabelB = 0x80130020;
+// The page's title, drawn by the framework's screen drawer, and its help
+// line, where the run draws nothing over them.
+constexpr uint32_t kTitle = 0x801e0040, kCaption = 0x801e0060;
 constexpr uint32_t kDown = 0x0040, kRight = 0x0020, kCross = 0x4000;
 
 // The performance computation's synthetic answers: the first call of a
@@ -81,7 +85,7 @@ class SettingsPageEndToEnd : public IntrTest {
     ts::plant_tables();
     ts::plant_framework_screens();
     // The page: input, drawing, init.
-    ts::descriptor(kSliderScreen, 0x80046274, 0x8004636c, 0x80046990, ts::kEmptyAt, kEmpty);
+    ts::descriptor(kSliderScreen, 0x80046274, 0x8004636c, 0x80046990, ts::kEmptyAt, kTitle);
     sb(kSliderScreen + kScreenPlace, 2);
     ts::plant_menu_display();
     sw(ts::kBlinkPattern, 0);
@@ -89,6 +93,7 @@ class SettingsPageEndToEnd : public IntrTest {
     const std::pair<uint32_t, const char*> texts[] = {
         {kEmpty, ""},                   {kLabelA, "BIAS"},             {kLabelB, "GRIP"},
         {kCaption, "BRAKE BALANCE"},    {0x8008dec0, "%d"},            {0x8008dec4, "G%d"},
+        {kTitle, "Brakes:Balance"},
         {0x800bcf65, "%drpm"}};
     for (const auto& t : texts) put_str(t.first, t.second);
     // The graph's label texts: "L" and the address's low byte, as the
@@ -169,8 +174,11 @@ class SettingsPageEndToEnd : public IntrTest {
                   sh(figures + kEfPeakTorque, scales ? kScaleTorque : kPeakTorque);
                   sh(figures + kEfPeakTorqueRpm, kPeakTorqueRpm);
                 }};
+  // The big text is the game's, through its stub and hook (so the page's
+  // title is captured); the graph's calls of it are recorded on the way.
   StandIn big_text_{TA_SLOT(tamain_8003a874), [this](CPU* c) {
                       if (in_graph_) graph_calls_.push_back(text_call("big", c));
+                      tamain_8003a874(c);
                     }};
   StandIn cells_{TA_SLOT(tamain_8003a924), [this](CPU* c) {
                    if (in_graph_) graph_calls_.push_back(text_call("cells", c));
@@ -242,6 +250,9 @@ class SettingsPageEndToEnd : public IntrTest {
     sb(ts::kMW + kMenuEndRun, 0);
     sw(ts::kRootCell, kSliderScreen);
     guest_call(tamain_8003a604, {ts::kMW, ts::kLauncher});
+    // Titles in the bottom-bar style of the race flow's settings run, whose
+    // titles the big text draws.
+    sb(ts::kMW + kMenuTitleStyle, 0);
     guest_call(tamain_8003a6e8);
     return r;
   }
@@ -353,11 +364,13 @@ TEST_F(SettingsPageEndToEnd, TheSlidersAreCapturedAsTheGameDrewThem) {
                                    lw(cpu->sp() + 20) != 0));
     tamain_8004d998(cpu);
   });
-  int on_page = 0, matched = 0, in_front = 0, active = 0;
+  int on_page = 0, matched = 0, in_front = 0, active = 0, titled = 0;
   std::vector<std::string> first, last;
   const Run r = run_script([&](bool on) {
     if (!on || ta_prerace::g_sliders.sliders.empty()) return;
     ++on_page;
+    // The sliders belong to the page whose title the game drew above them.
+    titled += ta_prerace::g_sliders.title == "Brakes:Balance";
     std::vector<std::string> shown;
     for (const ta_prerace::PSlider& s : ta_prerace::g_sliders.sliders) {
       shown.push_back(said(s.label, s.value, s.selected));
@@ -387,6 +400,9 @@ TEST_F(SettingsPageEndToEnd, TheSlidersAreCapturedAsTheGameDrewThem) {
   EXPECT_EQ(matched, on_page);
   EXPECT_EQ(in_front, on_page);
   EXPECT_EQ(active, on_page);
+  EXPECT_EQ(titled, on_page);
+  EXPECT_EQ(ta_prerace::g_title, "Brakes:Balance");
+  EXPECT_EQ(ta_prerace::g_help["Brakes:Balance"], "BRAKE BALANCE");  // the page's help line under its title
   // The cursor first on BIAS; at the end on GRIP, raised three times.
   ASSERT_GE(first.size(), 2u);
   EXPECT_EQ(first[0], "BIAS 40 *");
@@ -429,7 +445,7 @@ TEST_F(SettingsPageEndToEnd, TheSliderPageFollowsTheSettingAsThePadMovesIt) {
                               std::to_string(int16_t(lhu(item + kSliderCurrent))) + (lw(cpu->sp() + 20) ? " *" : ""));
     tamain_8004d998(cpu);
   });
-  int pages = 0, matched = 0;
+  int pages = 0, matched = 0, titled = 0;
   std::vector<std::string> values_seen;
   run_script([&](bool on) {
     if (!on || ta_prerace::g_sliders.sliders.empty()) return;  // nothing whole captured yet
@@ -457,6 +473,14 @@ TEST_F(SettingsPageEndToEnd, TheSliderPageFollowsTheSettingAsThePadMovesIt) {
         EXPECT_NEAR(k->second, 626 + 5.78f * float(std::stoi(value)), 1e-2f) << it.text;
       }
     EXPECT_EQ(page.size(), 2u);  // one card a slider: BIAS and GRIP
+    // The game's title "Brakes:Balance" as the page's header: the part
+    // before the colon closes the path, the part after it is the title.
+    std::vector<std::string> texts;
+    for (const FeOp& o : ops)
+      for (const UiItem& it : o.items)
+        if (it.kind == UiItem::kText) texts.push_back(it.text);
+    auto holds = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+    titled += holds("BALANCE") && holds("SIMULATION MODE  /  GO RACE  /  PARTS SETTINGS  /  BRAKES");
     // The last whole frame the game drew before the pending one.
     auto pending = drawn.upper_bound(ta_now());
     if (pending == drawn.begin() || std::prev(pending) == drawn.begin()) return;
@@ -468,6 +492,7 @@ TEST_F(SettingsPageEndToEnd, TheSliderPageFollowsTheSettingAsThePadMovesIt) {
   fe_screen_reset();
   fe_build_reset();
   ASSERT_GT(pages, 10);
+  EXPECT_EQ(titled, pages);
   EXPECT_EQ(matched, int(values_seen.size()));
   // GRIP lit and raised 60 to 63, step by step.
   std::vector<std::string> grip;
@@ -494,6 +519,7 @@ TEST_F(SettingsPageEndToEnd, InThePreservationModesTheSlidersAreNotCaptured) {
     EXPECT_EQ(up, 0);
     EXPECT_EQ(ta_prerace::g_slider_seen, kNever);
     EXPECT_TRUE(ta_prerace::g_sliders.sliders.empty());
+    EXPECT_TRUE(ta_prerace::g_title.empty());  // the title drawn, not noted
     EXPECT_EQ(int16_t(lhu(kSliders30 + kSliderSize + kSliderCurrent)), 63);
   }
   g_original_game = saved_level;

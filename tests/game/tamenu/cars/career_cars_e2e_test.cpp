@@ -10,10 +10,13 @@
 // spec page's cells, opens page 661 through the page opener by
 // code (standing in: it interprets the car's spec page) and installs the
 // page's handler, which the next frame's screen step reaches with the
-// frame's drawing slot. The page drawing's pointer layer, the page-kind
-// test, the 3D car view, the car file load and what the handler draws
+// frame's drawing slot, and the game's pointer layer runs over the page.
+// The page-kind test is the game's (a used-car dealer's page is no special
+// car's); the 3D car view, the car file load and what the handler draws
 // stand in.
 #include "career_cars_e2e_test.routines.h"
+#include "game/tamenu/cars/spec_page.h"
+#include "game/tamenu/pages/page_context.h"
 #include "tests/game/common/cars/car_data_kit.h"
 #include "tests/game/tamain/cars/perf_kit.h"
 #include "tests/game/tamenu/career_cars_kit.h"
@@ -81,7 +84,6 @@ TEST_F(CareerCarsE2eTest, ADealersUsedCarOpensItsSpecPageAndTheNextFrameReachesI
   EXPECT_EQ(lw(second + 16), 20000u);
   EXPECT_EQ(lbu(second + 20), uint32_t('B'));
 
-  StandIn kind(TA_SLOT(tamenu_800169ac), 1);
   StandIn open(TA_SLOT(tamenu_80015e48), [](CPU* cpu) {
     put_str(kSpecName, "SPEC");
     ta_set_args(cpu, kSpecName);
@@ -103,6 +105,7 @@ TEST_F(CareerCarsE2eTest, ADealersUsedCarOpensItsSpecPageAndTheNextFrameReachesI
   EXPECT_EQ(lw(kSpecNode), kFetched);
   EXPECT_EQ(lw(kFetched + 12), catalogue_record(0));
   EXPECT_EQ(lhu(kSpecRecord), 0x1001u);  // car 0 saved as 1, in colour 'b' (1)
+  EXPECT_EQ(lbu(kSpecPageKind), 0u);      // page 60 is one of the dealers' own
   EXPECT_EQ(get_str(kNames), colour_name(0, 0));
   EXPECT_EQ(get_str(kNames + 64), colour_name(0, 1));
   EXPECT_EQ(get_bytes(kParams, kCarParamSize), car.after.block) << "the parameter block";
@@ -116,11 +119,13 @@ TEST_F(CareerCarsE2eTest, ADealersUsedCarOpensItsSpecPageAndTheNextFrameReachesI
   // message, on which it draws the car area into the message's drawing slot.
   StandIn area(TA_SLOT(tamenu_800168e8)), status_car(TA_SLOT(tamenu_80022afc)), money(TA_SLOT(tamenu_80022a6c));
   StandIn day(TA_SLOT(tamenu_80022bdc)), page(TA_SLOT(tamenu_8001b93c));
-  StandIn pointer(TA_SLOT(tamenu_80028d40)), position(TA_SLOT(tamenu_80028f94));
+  StandIn position(TA_SLOT(tamenu_80028f94));
+  ASSERT_EQ(lbu(kPageTimerFired), 0u);  // the new page's pointer layer has not run yet
   guest_call_at(0x80024488);
   ASSERT_EQ(area.calls().size(), 1u);
   EXPECT_EQ(area.calls()[0][0], lw(kFrameMessage + 4));
   EXPECT_EQ(page.calls().size(), 1u);
+  EXPECT_EQ(lbu(kPageTimerFired), 1u);  // the pointer layer's first frame on the page
 }
 
 }  // namespace

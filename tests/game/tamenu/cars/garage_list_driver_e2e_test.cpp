@@ -11,9 +11,13 @@
 // garage (career_cars_kit.h's catalogue) is listed by the game's own car
 // list builder and shown in its own list window, picked from by the game's
 // list-pick screen handler, whose confirm calls the real list pick under
-// its stub. Drawing stands in (the page's elements, the pointer layer), and
-// so do the menu sound's voice start, the link hub and the car data page's
-// assembly, view and files.
+// its stub. The link codes are the game's, looked up in a link-name table
+// of the test's (synthetic: the page links areas under their own names, the
+// garage's list a list link); the page's elements are drawn by the game's
+// dispatcher, the pointer layer is the game's, the confirmed link goes to
+// the game's link hub, the picked car's page kind is the game's. The menu
+// sound's voice start stands in, and so do the car data page's assembly,
+// view and files and the pages the hub would open.
 //
 // Enhanced, the HD list's cursor follows the pad and the game's list does
 // not move; the pick opens the HD cursor's car; the event page's car pick
@@ -37,6 +41,7 @@
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/cars/list_window.h"
 #include "game/tamenu/cars/spec_page.h"
+#include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/program/career_state.h"
@@ -72,19 +77,22 @@ constexpr uint32_t kEntry = 0x801e8000, kPackets = 0x801c0000;
 constexpr uint32_t kBankAt = 0x8010fa00, kEffects = 8;
 
 void nothing(CPU*) {}
-// Every link a plain link with an area of the map.
-void link_code(CPU* cpu) { cpu->v0() = 3; }
 
-// What the stand-ins saw: the menu sounds, the calls of the link hub.
+// What the run saw: the menu sounds, the link names the game's hub was
+// handed.
 std::vector<uint32_t> g_sounds;
 int g_hub = 0;
+std::vector<std::string> g_hub_names, g_opened;
 // The menu sound's voice start: each effect's note is its number.
 void voice(CPU* cpu) { g_sounds.push_back(cpu->a2()); }
 void hub(CPU* cpu) {
   ++g_hub;
-  cpu->v0() = 0;
+  const uint32_t name = lw(kPageContext + kPcPointedName);
+  g_hub_names.push_back(name ? get_str(name, 64) : "");
+  tamenu_8002219c(cpu);
 }
-void page_kind(CPU* cpu) { cpu->v0() = 0x107; }
+// The page interpreter when the hub opens a page: the name it was given.
+void opened(CPU* cpu) { g_opened.push_back(get_str(cpu->a0(), 64)); }
 
 // A page of links in an image map; the rail's five after them unless `rail` is false.
 std::vector<uint8_t> map_page(const std::string& file, std::vector<std::string> links, bool rail = true) {
@@ -116,10 +124,12 @@ class GarageListDriverE2e : public PageTest {
     ta_dealer::reset();
     g_sounds.clear();
     g_hub = 0;
+    g_hub_names.clear();
+    g_opened.clear();
     start_frames();
-    stand_in(TA_SLOT(tamenu_80017d18), link_code);
-    stand_in(TA_SLOT(tamenu_80024ae8), nothing);  // the page's elements
-    stand_in(TA_SLOT(tamenu_80028d40), nothing);  // the pointer layer
+    stand_in(TA_SLOT(tamenu_80017d18), tamenu_80017d18);
+    plant_career_link_names();
+    plant_element_cases();
     // The menu sound on a bank of no samples, its voice start standing in:
     // the HD screens play their sounds through the same routine, at its
     // address.
@@ -128,11 +138,11 @@ class GarageListDriverE2e : public PageTest {
     for (uint32_t n = 0; n < kEffects; ++n) sb(kTamenuEffectTable + kEffectEntryBytes * n + kEffectNote, n);
     stand_in(TA_SLOT(tamenu_800122ec), voice);
     stand_in(TA_SLOT(tamenu_8002219c), hub);
-    // The garage car's data page around the pick.
-    stand_in(TA_SLOT(tamenu_800169ac), page_kind);
+    // The garage car's data page around the pick, and the pages opened.
     for (NativeFn* slot : {&TA_SLOT(tamenu_8003186c), &TA_SLOT(tamenu_8002d9cc), &TA_SLOT(tamenu_80015e48),
-                           &TA_SLOT(tamenu_8001bd48), &TA_SLOT(tamenu_8001dcc8), &TA_SLOT(tamenu_8001fa40)})
+                           &TA_SLOT(tamenu_8001dcc8), &TA_SLOT(tamenu_8001fa40)})
       stand_in(*slot, nothing);
+    stand_in(TA_SLOT(tamenu_8001bd48), opened);
     career_cars_test::plant_car_world();
     plant_pages({
         {"GARAGE", map_page("GARAGE.HTM", {"LIST_GARAGE"})},
@@ -299,6 +309,7 @@ TEST_F(GarageListDriverE2e, InBothPreservationModesTheFramesAreTheGamesOwn) {
       std::vector<Seen> frames[2];
       std::vector<uint8_t> ram[2];
       int hub_calls[2];
+      std::vector<std::string> hub_names[2];
       for (bool alone : {true, false}) {
         TearDown();
         SetUp();
@@ -314,9 +325,11 @@ TEST_F(GarageListDriverE2e, InBothPreservationModesTheFramesAreTheGamesOwn) {
         }
         ram[alone] = main_ram();
         hub_calls[alone] = g_hub;
+        hub_names[alone] = g_hub_names;
       }
       EXPECT_EQ(frames[0], frames[1]);
       EXPECT_EQ(hub_calls[0], hub_calls[1]);
+      EXPECT_EQ(hub_names[0], hub_names[1]);
       EXPECT_EQ(ram_differences(ram[1]), 0u);
       if (w.garage) {
         EXPECT_EQ(lhu(kPageId), kSpecPageId);
@@ -346,10 +359,12 @@ TEST_F(GarageListDriverE2e, OnAnEventPageThePickTakesSquareDownAndCrossFromTheGa
   EXPECT_FALSE(ta_event_pick_open());
   EXPECT_EQ(lhu(kCurrentCar), 2u);  // the pick by recent use: 0, 2, 1
   EXPECT_EQ(g_hub, 0);
-  // Closed, the pad is the game's again: cross reaches its hub.
+  // Closed, the pad is the game's again: cross reaches its hub, on the
+  // entry link under the game's cursor.
   frame(kCross);
   frame();
   EXPECT_EQ(g_hub, 1);
+  EXPECT_EQ(g_hub_names, std::vector<std::string>{"CHAMP_CS"});
   EXPECT_TRUE(std::find(g_sounds.begin(), g_sounds.end(), 0u) != g_sounds.end());  // the pick's cursor
 }
 
@@ -394,6 +409,10 @@ TEST_F(GarageListDriverE2e, TheWalkBackHoldsCrossForTheGameInFourFrames) {
       }
     EXPECT_EQ(lw(kPointerCurrent), 0u);  // GARAGE.HTM
     EXPECT_EQ(g_hub, 1);
+    // The hub was handed the link's own name, the name of its area, and
+    // opened it as a page.
+    EXPECT_EQ(g_hub_names, std::vector<std::string>{"GARAGE.HTM"});
+    EXPECT_EQ(g_opened, std::vector<std::string>{"GARAGE.HTM"});
     EXPECT_TRUE(g_td.waiting);
     // The press's page: the walk is done.
     open("GARAGE", kGaragePage, 0);

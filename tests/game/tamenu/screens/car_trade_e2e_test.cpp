@@ -6,12 +6,13 @@
 // does, and each frame runs the real screen step on a pad
 // script in the port data (its pad decode and map input send the presses).
 // Tables, page names and the saves are synthetic; the page interpreter (it
-// logs the page), the sound, the page's element drawing, the pointer layer
-// and link look-up, and the request finish (the real card wait, then the
-// state made idle) stand in. The second run stands the card layer in for
-// slot 2: ready, and a load that fills the buffer with a save of three cars;
-// the synthetic car world of career_cars_kit.h prices and names the car
-// bought.
+// logs the page), the sound, the page's drawing area and the request finish
+// (the real card wait, then the state made idle) stand in; the page's
+// element drawing (its case table synthetic), the pointer layer and the
+// link under the pointer are the game's. The second run stands the card
+// layer in for slot 2: ready, and a load that fills the buffer with a save
+// of three cars; the synthetic car world of career_cars_kit.h prices and
+// names the car bought.
 #include "car_trade_e2e_test.routines.h"
 #include "game/common/sdk/clib/clib.h"
 #include "game/common/engine/handover.h"
@@ -25,6 +26,7 @@
 #include "tests/game/tamenu/screens/car_trade_kit.h"
 #include "tests/game/tamenu/card_layer_kit.h"
 #include "tests/game/tamenu/career_cars_kit.h"
+#include "tests/game/tamenu/page_kit.h"
 #include "tests/game/tamenu/tamenu_kit.h"
 
 #include <memory>
@@ -82,9 +84,7 @@ class CarTradeE2eTest : public TamenuMainTest {
                                     [](CPU* cpu) { g_pages.push_back(get_str(cpu->a0())); }));
     calls_.emplace_back(
         new StandIn(TA_SLOT(tamenu_800123bc), [this](CPU* cpu) { sounds_.push_back(cpu->a0()); }));
-    calls_.emplace_back(new StandIn(TA_SLOT(tamenu_80028ce0)));  // the link under the pointer
-    calls_.emplace_back(new StandIn(TA_SLOT(tamenu_80028d40)));  // the pointer layer
-    calls_.emplace_back(new StandIn(TA_SLOT(tamenu_80024ae8)));
+    plant_element_cases();
     calls_.emplace_back(new StandIn(TA_SLOT(tamenu_8001b9bc)));
     calls_.emplace_back(new StandIn(TA_SLOT(tamenu_8001bc40), [](CPU* cpu) {
       const uint32_t request = cpu->a0();
@@ -263,9 +263,14 @@ TEST_F(CarTradeE2eTest, FromTheCardInSlot2TheSecondCarIsBoughtForItsPrice) {
 // everything but the kernel's, the card, interrupt and pad cells, the car
 // lists, the trade record, the screen's and fonts' cells, the screen step's
 // cells, messages and pad records, the primitive buffer's pointer, the frame
-// counters, the overlays' cells and the byte the set-up sets.
+// counters, the overlays' cells and the byte the set-up sets; and what the
+// page's drawing and pointer layer write: the pointer targets (the page
+// pointer's item list, the list in force and the page's own), the page
+// overlays' blink counter and the library's print position their formatted
+// print moves.
 constexpr std::pair<uint32_t, uint32_t> kWritten[] = {
     {0x80000000, 0x80040000}, {0x80056d94, 0x80056d9c}, {0x800584e9, 0x800584ea},
+    {0x80058ba0, 0x80058ba4}, {0x800992e4, 0x80099484}, {0x8009b6e4, 0x8009b6e8}, {0x800a75ec, 0x800a7608},
     {0x80058d0c, 0x80058d30}, {0x8009ab54, 0x8009ad30}, {0x8007b580, 0x8007b700},
     {0x8007c000, 0x8007d300}, {0x8007dae0, 0x8007db18}, {0x80080600, 0x80080684},
     {0x800a7800, 0x800a7c40}, {0x800a84c0, 0x800a84d0}, {0x800a8700, 0x800a8900},

@@ -30,9 +30,11 @@
 // is that of the page shown, the garage car's figures those the game's own
 // panel printed on a synthetic menu font, read back by the renderer's
 // capture; the preservation modes build nothing and leave memory as the
-// walk alone. The link codes stand in (every page link a plain link with an
-// area, the link "NOAREA" none), and so do the page's element drawing under
-// the page step, the turning car and the car's picture banner.
+// walk alone. The link codes are the game's, looked up in a link-name table
+// of the tests' own (a page link an area under its own name, the garage's
+// and the used cars' lists list links, the link "NOAREA" one of no area),
+// and so is the page's element drawing under the page step (its case table
+// synthetic); the turning car and the car's picture banner stand in.
 // A dealer's pages drawn by the game itself through the same GPU run, the
 // page's elements by the game's own dispatcher: SUBARU's page, its line-up
 // and a new car's information page, whose figures the car view's panel
@@ -86,6 +88,8 @@
 #include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/cars/car_lists.h"
 #include "game/tamenu/cars/list_window.h"
+#include "game/tamenu/pages/page_context.h"
+#include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/program/career_state.h"
 #include "game/tamenu/program/screens.h"
@@ -124,12 +128,9 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kNewCarCell = kShownCar + kCarNodeCar;
 
-// Drawing that stands in: the page's elements under the page frame step, and
-// on the garage car's page the turning car and the car's picture banner.
+// Drawing that stands in: on the garage car's page the turning car and the
+// car's picture banner.
 void no_drawing(CPU*) {}
-
-// Every link a plain link (code 3, an area of the map) but "NOAREA" (none).
-void link_code(CPU* cpu) { cpu->v0() = get_str(cpu->a0(), 64) == "NOAREA" ? 0 : 3; }
 
 // A dealer page: its links in an image map, 50 x 30 each, the i-th at
 // (40 + 60 i, 200); the rail's five after the content links, unless `rail`
@@ -174,8 +175,9 @@ class CareerHdPagesE2e : public PageTest {
     reset();
     ta_race::reset();
     start_frames();
-    stand_in(TA_SLOT(tamenu_80017d18), link_code);
-    stand_in(TA_SLOT(tamenu_80024ae8), no_drawing);
+    stand_in(TA_SLOT(tamenu_80017d18), tamenu_80017d18);
+    plant_career_link_names();
+    plant_element_cases();
     career_cars_test::plant_car_world();
     plant_pages({
         {"NISMO", dealer_page("NISMO.HTM", {"NISMO-MUFFLER.HTM", "NOAREA", "NISMO-TURBO.HTM", "BP_NISSAN.HTM"})},
@@ -261,6 +263,12 @@ TEST_F(CareerHdPagesE2e, TheModelFollowsEachPageTheEngineShows) {
     EXPECT_EQ(p.order, s.order);
     EXPECT_EQ(p.current, s.order[size_t(s.cursor)]);
     EXPECT_EQ(lw(kPointerItemCount), s.order.size());  // the engine's own list
+    // The game's link under the pointer: the current item's area carries
+    // its link's name, as the link-name table has it made.
+    guest_call(tamenu_80028ce0);
+    const uint32_t pointed = lw(kPageContext + kPcPointedName);
+    ASSERT_NE(pointed, 0u);
+    EXPECT_EQ(get_str(pointed, 64), p.links[size_t(p.current)].name);
     View v;
     ASSERT_TRUE(current(v));
     EXPECT_EQ(v.kind, s.kind);
@@ -844,8 +852,7 @@ class DealerDrawnE2e : public RaceHomeE2e {
   static constexpr uint32_t kMoney = 5000000;
   void SetUp() override {
     RaceHomeE2e::SetUp();
-    // The page's own elements drawn, the real car lists and their builders.
-    stand_in(TA_SLOT(tamenu_80024ae8), tamenu_80024ae8);
+    // The real car lists and their builders.
     stand_in(TA_SLOT(tamenu_800118d0), tamenu_800118d0);
     stand_in(TA_SLOT(tamenu_80011be8), tamenu_80011be8);
     stand_in(TA_SLOT(tamenu_800123bc), no_drawing);  // sounds
@@ -1362,8 +1369,7 @@ class CareerPagesE2e : public CareerHdPagesE2e {
  protected:
   void SetUp() override {
     CareerHdPagesE2e::SetUp();
-    stand_in(TA_SLOT(tamenu_80024ae8), [](CPU*) {});  // the page's elements
-    stand_in(TA_SLOT(tamenu_8001b9bc), [](CPU*) {});  // its drawing area
+    stand_in(TA_SLOT(tamenu_8001b9bc), [](CPU*) {});  // the page's drawing area
     stand_in(TA_SLOT(tamenu_80012504), [](CPU*) {});  // the page's music
     stand_in(TA_SLOT(tamenu_800123bc), [](CPU*) {});  // sounds
     // The wash's car view, its button's shade and pulse, the model's dirt.
