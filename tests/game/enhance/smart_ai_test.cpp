@@ -2,9 +2,11 @@
 // the course length (400 units), racing lines 0, 1 and 2 running along z at
 // x = 0, +2.5 and -2.5 units with a point every 10 units, and the race's
 // CarRecords with their positions, motions and speeds planted. The game's
-// line-point routine and target routine are the real ones; the driving step,
-// brake point and corner speed bodies are stand-ins that record what they
-// see, since the hooks' rules are stated around them.
+// line-point routine and target routine are the real ones. The driving
+// step's body is a stand-in that leaves the planted pedals, so that the
+// hook's traffic rules are read on them; the brake point's body records the
+// braking value it is given, the rule being about its input; the corner
+// speed runs with the game's body on the AI kit (smart_ai_kit_test.cpp).
 //
 // Across a line running along +z the offset is positive towards -x, so a
 // car at x = +0.5 units lies at offset -0.5. Expected values follow from the
@@ -251,8 +253,10 @@ TEST_F(SmartAiTest, AConfidentCarDefendsAgainstThePlayerClosingFromBehind) {
 }
 
 // cur_lat 2.0: braking value / 1.1 (1.2 passing), at least 2,048, put back
-// after the body; corner speed x 0.976, at least 22,760.
-TEST_F(SmartAiTest, AnOffsetOfTwoShrinksTheBrakingValueAndTheCornerSpeed) {
+// after the body. The rule is on what the body sees, so the body records
+// it. (The corner speed's rule, on what its body leaves, runs on the AI
+// kit with the game's body: smart_ai_kit_test.cpp.)
+TEST_F(SmartAiTest, AnOffsetOfTwoShrinksTheBrakingValueTheBodySees) {
   car(1, 2, 0, 100, 20);
   struct Case {
     double lat;
@@ -274,19 +278,6 @@ TEST_F(SmartAiTest, AnOffsetOfTwoShrinksTheBrakingValueAndTheCornerSpeed) {
     hook_ai_brake_point(&g_cpu, brake_body);
     EXPECT_EQ(g_brake_seen, c.seen);
     EXPECT_EQ(lhu(kBrakeValues + 4), c.braking);  // put back
-  }
-  struct Corner {
-    uint8_t flag;
-    int32_t speed, after;
-  } corners[] = {{1, 100001, 97600}, {1, 23000, 22760}, {0, 100001, 100001}};
-  for (const Corner& c : corners) {
-    SCOPED_TRACE(c.speed);
-    smart_ai_entry_for_tests(1).cur_lat = 2.0;
-    sb(obj(1) + kObjKindAhead, c.flag);
-    sw(obj(1) + kObjCornerSpeed, uint32_t(c.speed));
-    g_cpu.a0() = obj(1);
-    hook_ai_corner_speed(&g_cpu, corner_body);
-    EXPECT_EQ(int32_t(lw(obj(1) + kObjCornerSpeed)), c.after);
   }
 }
 
