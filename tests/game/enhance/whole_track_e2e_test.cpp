@@ -9,16 +9,15 @@
 // units from the 2^20 cell its centre lies in. The race camera looks
 // straight down from 256 model units above flat ground (projection distance
 // 256, 320 x 240 screen), so a ground point dx, dz model units from the eye
-// lands at (160 + dx, 120 - dz). The eye sits 40 units left of a cell boundary and off
-// the cells' grid in z: the blue section's mesh is counted from another
-// cell than the red and green ones', and the transform's coarse and fine
-// parts both matter. Each section has one lamp set in its ground beside its
+// lands at (160 + dx, 120 - dz). The eye sits 40 units left of a cell
+// boundary and off the cells' grid in z: the blue section's mesh is counted
+// from another cell than the red and green ones', and the transform's
+// coarse and fine parts both matter. Each section has one lamp set in its ground beside its
 // quad, whose flare falls on black.
 //
 // The camera's list holds the red section and the blue one as lamps only;
 // the green one is in front but unlisted.
 #include "whole_track_e2e_test.routines.h"
-#include "enhance/exec_state.h"
 #include "game/common/engine/prim_buffer.h"
 #include "game/common/maths/view_work.h"
 #include "game/tamain/course/course_data.h"
@@ -36,8 +35,8 @@
 #include "tests/game/tamain/course_draw/course_draw_kit.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
