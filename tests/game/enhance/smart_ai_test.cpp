@@ -3,10 +3,12 @@
 // x = 0, +2.5 and -2.5 units with a point every 10 units, and the race's
 // CarRecords with their positions, motions and speeds planted. The game's
 // line-point routine and target routine are the real ones. The driving
-// step's body is a stand-in that leaves the planted pedals, so that the
-// hook's traffic rules are read on them; the brake point's body records the
-// braking value it is given, the rule being about its input; the corner
-// speed runs with the game's body on the AI kit (smart_ai_kit_test.cpp).
+// step's body is a stand-in that leaves the planted pedals, for the
+// traffic rules the hook works out before the body; the brake point's body
+// records the braking value it is given, the rule being about its input.
+// The rules on what the game's bodies leave (the speed held below a car
+// followed, the corner speed) run with the game's bodies on the AI kit:
+// smart_ai_kit_test.cpp.
 //
 // Across a line running along +z the offset is positive towards -x, so a
 // car at x = +0.5 units lies at offset -0.5. Expected values follow from the
@@ -176,28 +178,6 @@ TEST_F(SmartAiTest, ACarAheadIsPassedOnTheLeftWhenBothSidesFitElseFollowed) {
     EXPECT_EQ(half(obj(1) + kObjThrottle), 0);
     for (uint32_t b : {kObjBrakeRequest, kObjBrakeFront, kObjBrakeRear}) EXPECT_EQ(half(obj(1) + b), 3600);
   }
-}
-
-// A speed just under the cap halves the throttle; a brake above the cap's
-// own stays.
-TEST_F(SmartAiTest, TheCapHalvesTheThrottleJustBelowItAndKeepsAHarderBrake) {
-  car(0, 0, 0, 300, 20);
-  car(1, 2, 0, 100, 20);
-  car(2, 2, 0, 105, 19);  // cap 19: brake trunc(1 x 0.25 x 4,096) = 1,024
-  sh(obj(1) + kObjBrakeRequest, 2000);
-  drive(1);
-  EXPECT_EQ(half(obj(1) + kObjBrakeRequest), 2000);
-  EXPECT_EQ(half(obj(1) + kObjBrakeRear), 2000);
-
-  new_race();
-  car(1, 2, 0, 100, 20);
-  sw(obj(1) + kObjForwardSpeed, uint32_t(int32_t(14.5 * kPos)));  // below the cap of 15 by 0.5
-  car(2, 2, 0, 105, 15);
-  sh(obj(1) + kObjThrottleRequest, uint32_t(-4097));
-  drive(1);
-  EXPECT_EQ(half(obj(1) + kObjThrottleRequest), -2048);  // halved towards zero
-  EXPECT_EQ(half(obj(1) + kObjThrottle), -2048);
-  EXPECT_EQ(half(obj(1) + kObjBrakeRequest), 1000);
 }
 
 // Two AI cars 0.3 apart along the course and 0.5 across, both fast: each
