@@ -1,11 +1,13 @@
 // The race enhancements' per-call work against the 16.7 ms frame: the
 // whole-track list of a course of 1,024 sections (two views a frame), the
 // rewrite of 64 lamp flares into discs in the extension RAM's primitive
-// buffer, the HUD capture's packet question for a frame's 2,000 HUD
-// packets, a frame's analogue controls with the telemetry read, and a
-// dynamics step's braking balance over six cars. The game's own routines
-// stand aside: the bodies are empty, or
-// only put the game's stars back. Synthetic courses and stars.
+// buffer, the GPU's lamp question for every polygon of a frame with 64
+// flares, the course-object pass with the far objects rescued, the HUD
+// capture's packet question for a frame's 2,000 HUD packets, a frame's
+// analogue controls with the telemetry read, and a dynamics step's braking
+// balance over six cars. The game's own routines stand aside: the bodies
+// are empty, only put the game's stars back, or only ask the level choice
+// of each object. Synthetic courses, stars and objects.
 #include "game/hooks/car_physics.h"
 #include "game/hooks/course_draw.h"
 #include "game/hooks/course_objects.h"
@@ -96,10 +98,9 @@ void put_stars(CPU* cpu) {
   sw(cpu->a0() + kPwSecPacket, kStars + 64 * kStarBytes);
 }
 
-void BM_LampFlares64(benchmark::State& state) {
-  g_cpu = CPU{};
-  mem_init();
-  sched_init();
+// The 64 stars, made once.
+void build_stars() {
+  if (!g_stars.empty()) return;
   for (uint32_t s = 0; s < 64; ++s) {
     const int cx = 10 * int(s % 30), cy = 8 * int(s / 30);
     uint32_t star[kStarBytes / 4] = {};
@@ -112,6 +113,13 @@ void BM_LampFlares64(benchmark::State& state) {
     }
     g_stars.insert(g_stars.end(), star, star + kStarBytes / 4);
   }
+}
+
+void BM_LampFlares64(benchmark::State& state) {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  build_stars();
   g_cpu.a0() = kPw;
   for (auto _ : state) {
     sw(kPw + kPwSecPacket, kStars);
@@ -120,6 +128,80 @@ void BM_LampFlares64(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LampFlares64)->Unit(benchmark::kMicrosecond);
+
+// The GPU's lamp question for each polygon of frames of 64 flares: the
+// shown frame's 64 discs (one lamp routine call a section, each after its
+// section's polygons) and the 64 of the frame being built, with 2,000
+// scenery polygons of the sections among them, every one asked (12 a
+// flare: 1,536 flare polygons among 3,536).
+void BM_LampLookup64Flares(benchmark::State& state) {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  ta_lamps_commit();
+  ta_lamps_commit();
+  build_stars();
+  std::vector<uint32_t> star(g_stars.begin(), g_stars.begin() + kStarBytes / 4);
+  std::vector<uint32_t> polygons;
+  uint32_t scenery = 0;
+  constexpr uint32_t kSectionBytes = 1000 + kStarBytes;
+  for (uint32_t frame = 0; frame < 2; ++frame) {
+    for (uint32_t s = 0; s < 64; ++s) {
+      const uint32_t base = kStars + frame * 0x100000 + s * kSectionBytes;
+      for (uint32_t p = 0; p < 1000 && scenery < 2000; p += 64, ++scenery) polygons.push_back(base + p);
+      const uint32_t r = base + 1000;
+      for (uint32_t i = 0; i < star.size(); ++i) sw(r + 4 * i, star[i]);
+      sw(kPw + kPwSecPacket, r);
+      g_cpu.a0() = kPw;
+      hook_lamp_flares(&g_cpu, [](CPU* cpu) { sw(cpu->a0() + kPwSecPacket, lw(cpu->a0() + kPwSecPacket) + kStarBytes); });
+      for (uint32_t q = 0; q < 6; ++q) polygons.push_back(r + kStarSpikes + kStarSpikeBytes * q);
+      for (uint32_t t = 0; t < 6; ++t) polygons.push_back(r + kStarGaps + kStarGapBytes * t);
+    }
+    if (frame == 0) ta_lamps_commit();
+  }
+  for (auto _ : state) {
+    uint32_t discs = 0;
+    for (uint32_t p : polygons) discs += ta_lamp_packet(p) != 0xFFFFFFFFu;
+    benchmark::DoNotOptimize(discs);
+  }
+  state.counters["polygons"] = double(polygons.size());
+  state.counters["per_polygon"] = benchmark::Counter(double(polygons.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                                                  benchmark::Counter::kInvert);
+  ta_lamps_commit();
+  ta_lamps_commit();
+}
+BENCHMARK(BM_LampLookup64Flares)->Unit(benchmark::kMicrosecond);
+
+// The course objects' pass with the whole track on: 400 placements, each
+// asking its model's level (every third dropped by distance and drawn at
+// its coarsest, its cycles given back), the drawing itself left out.
+uint32_t g_object_at = 0;
+void object_lod_body(CPU* cpu) { cpu->v0() = (g_object_at++ % 3 == 0) ? 0xFFFFFFFFu : 1; }
+void object_pass(CPU* cpu) {
+  constexpr uint32_t kObjectLodReturn = 0x8002f388;
+  for (uint32_t i = 0; i < 400; ++i) {
+    cpu->cycles += 200;
+    cpu->a0() = 0x801c0000 + 16 * (i % 32);
+    cpu->ra() = kObjectLodReturn;
+    hook_model_lod(cpu, object_lod_body);
+    if (int32_t(cpu->v0()) >= 0) cpu->cycles += 1500;
+  }
+}
+void BM_CourseObjectRescue400(benchmark::State& state) {
+  g_cpu = CPU{};
+  mem_init();
+  sched_init();
+  g_cfg.full_track = uint8_t(state.range(0));
+  for (uint32_t m = 0; m < 32; ++m) sh(0x801c0000 + 16 * m + kLodCount, 3);
+  for (auto _ : state) {
+    g_object_at = 0;
+    hook_course_objects(&g_cpu, object_pass);
+    benchmark::DoNotOptimize(g_cpu.cycles);
+  }
+  state.SetLabel(state.range(0) ? "whole track: dropped objects rescued" : "whole track off: the pass alone");
+  g_cfg.full_track = 1;
+}
+BENCHMARK(BM_CourseObjectRescue400)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // The GPU's question for each HUD packet of a frame: 2,000 packets against
 // the 40 spans of a busy frame shown and 40 of the one being drawn, half of

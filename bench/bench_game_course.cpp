@@ -4,6 +4,10 @@
 #include "bench/game_kit.h"
 
 #include "game/common/maths/view_work.h"
+#include "game/tamain/course/course_data.h"
+#include "game/tamain/scene/scene_cells.h"
+#include "settings/config.h"
+#include "runtime/pgxp.h"
 
 #include "game/tamain/course/ai.h"
 
@@ -16,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -785,6 +790,71 @@ void BM_LampFlares(benchmark::State& state) {
 BENCHMARK(BM_LampFlares)->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------------------
+// The section transform of every section of a course of 1,024 (the most a
+// view's whole track draws), through its stub: the game's body, and with
+// geometry correction on (argument 1) the precise translation after it. A
+// turned view whose per-draw values are made as the draw-sections driver
+// makes them; the sections' centres scattered over 4,000,000 units about the
+// eye. Synthetic view and sections.
+constexpr uint32_t kXfSections = 0x80150000;
+
+void transform_view() {
+  constexpr uint32_t pw = kCPw;
+  const int32_t eye[3] = {1234560, 3000, -2345600};
+  const int16_t rot[9] = {3547, 0, -2048, 512, 4064, 887, 2032, -1024, 3519};
+  for (uint32_t i = 0; i < 3; ++i) sw(pw + kPwEye + 4 * i, uint32_t(eye[i]));
+  for (uint32_t i = 0; i < 9; ++i) sh(pw + kPwViewRot + 2 * i, uint32_t(rot[i]));
+  // The driver's per-draw values: the adapted matrix, the eye's coarse
+  // part, and the view matrix times its fine part.
+  static constexpr uint32_t kOrder[9] = {0, 2, 1, 3, 5, 4, 6, 8, 7};
+  for (uint32_t i = 0; i < 9; ++i) {
+    const int32_t m = rot[kOrder[i]];
+    sh(pw + kPwSecMatrix + 2 * i, uint32_t(i / 3 == 1 ? -m : m));
+  }
+  int64_t low[3];
+  for (uint32_t i = 0; i < 3; ++i) {
+    sw(pw + kPwEyeHigh + 4 * i, uint32_t(eye[i]) & 0xFFF00000u);
+    low[i] = (uint32_t(eye[i]) & 0xFFFFFu) >> 8;
+  }
+  for (uint32_t i = 0; i < 3; ++i) {
+    const int64_t sum = rot[3 * i] * low[0] + rot[3 * i + 1] * low[1] + rot[3 * i + 2] * low[2];
+    sw(pw + kPwEyeLow + 4 * i, uint32_t(int32_t(sum >> 12)));
+  }
+  uint32_t x = 1024;
+  auto any = [&x](int32_t span) {
+    x = x * 1103515245 + 12345;
+    return int32_t((x >> 8) % uint32_t(2 * span + 1)) - span;
+  };
+  for (uint32_t i = 0; i < 1024; ++i) {
+    const uint32_t sec = kXfSections + 0x100 * i;
+    sw(sec + kSecCentre, uint32_t(eye[0] + any(2000000)));
+    sw(sec + kSecCentre + 4, uint32_t(any(4000)));
+    sw(sec + kSecCentre + 8, uint32_t(eye[2] + any(2000000)));
+    sw(sec + kSecExtent, uint32_t(20000 + any(10000)));
+  }
+}
+
+void BM_SectionTransform1024(benchmark::State& state) {
+  const int32_t mode = g_original_game;
+  const uint8_t pgxp = g_cfg.pgxp;
+  g_original_game = 0;
+  g_cfg.pgxp = uint8_t(state.range(0));
+  pgxp_set_ws_active(false);
+  transform_view();
+  for (auto _ : state) {
+    pgxp_new_frame();
+    for (uint32_t i = 0; i < 1024; ++i) run(tamain_80026e78, kCPw, kXfSections + 0x100 * i, 0);
+    benchmark::DoNotOptimize(lw(kCPw + kPwTrCopy));
+  }
+  state.counters["per_section"] = benchmark::Counter(
+      1024, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetLabel(state.range(0) ? "geometry correction on: the precise translation too" : "the game's body alone");
+  g_cfg.pgxp = pgxp;
+  g_original_game = mode;
+}
+BENCHMARK(BM_SectionTransform1024)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------------------
 // The race scene's sky: a 16 x 16 grid of flat quadrilaterals at depth H
 // round the view's centre, drawn straight (a short lens) or, with a long
 // lens and the grid wider than the view, each handed to the flat clip
@@ -874,5 +944,35 @@ void BM_RaceSceneOnStandIns(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 16.7;
 }
 BENCHMARK(BM_RaceSceneOnStandIns)->Unit(benchmark::kMicrosecond);
+
+// The mirror pass's horizon fill with the full mirror on: the whole sky
+// dome of the grid above drawn into the mirror's entries at no cost to the
+// game (registers and clock kept, events held), then the fill itself;
+// argument 0 is the fill alone, as with the full mirror off.
+void BM_MirrorExtraSky(benchmark::State& state) {
+  sky_bench_setup(256, 8);
+  std::memcpy(g_ram + 0x11000, tamain_sig, 16);  // the sky renderer called by its address
+  dispatch_select();
+  const int32_t mode = g_original_game;
+  const uint8_t mirror = g_cfg.full_mirror;
+  g_original_game = 0;
+  g_cfg.full_mirror = uint8_t(state.range(0));
+  constexpr uint32_t pw = 0x1F800000, kMirrorEntry = kSkyBenchOt + 8;
+  sw(kDrawnBuffer, 0);
+  for (auto _ : state) {
+    sw(kSkyBenchOt, 0x00FFFFFF);
+    for (uint32_t k = 1; k < 4; ++k) sw(kSkyBenchOt + 4 * k, (kSkyBenchOt + 4 * (k - 1)) & 0x00FFFFFF);
+    sw(0x800bfe7c, kSkyBenchPackets);
+    sw(pw + kPwSkyEntry, kMirrorEntry);
+    g_cpu.a0() = pw;
+    g_cpu.ra() = 0x8002b7fc;  // the mirror pass's call
+    g_cpu.sp() = 0x801FFE00;
+    tamain_8001a0e0(&g_cpu);
+  }
+  state.SetLabel(state.range(0) ? "full mirror: the whole sky, then the fill" : "the fill alone");
+  g_cfg.full_mirror = mirror;
+  g_original_game = mode;
+}
+BENCHMARK(BM_MirrorExtraSky)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

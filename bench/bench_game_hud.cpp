@@ -11,6 +11,7 @@
 #include "game/tamain/race_cells.h"
 #include "game/tamain/scene/caption_table.h"
 #include "game/tamain/scene/hud_words.h"
+#include "game/tamain/scene/scene_cells.h"
 #include "bench_game_hud.routines.h"
 
 #include <benchmark/benchmark.h>
@@ -134,13 +135,8 @@ BENCHMARK(BM_TextHud200Glyphs)->Unit(benchmark::kMicrosecond);
 // the frame is committed after it.
 void hud_noop(CPU*) {}
 
-void BM_HudFrameRunningRace(benchmark::State& state) {
-  const int32_t mode = start_text();
-  NativeFn& pause = TA_SLOT(tamain_8002d198);
-  NativeFn& tach = TA_SLOT(tamain_8002c2e0);
-  NativeFn& map = TA_SLOT(tamain_800301bc);
-  const NativeFn saved[3] = {pause, tach, map};
-  pause = tach = map = hud_noop;
+// The running race's cells and texts the HUD frame reads.
+void running_race_hud() {
   std::memcpy(g_ram + (0x8008e178 & 0x1FFFFF), "%2d'%02d\"%03d", 14);
   for (uint32_t caption : {0x800bdafbu, 0x800bd945u, 0x800bdaedu, 0x800bd895u})
     std::memcpy(g_ram + (caption & 0x1FFFFF), "TIME", 5);
@@ -163,6 +159,16 @@ void BM_HudFrameRunningRace(benchmark::State& state) {
     std::memcpy(g_ram + (text & 0x1FFFFF), " 1'24\"456", 10);
   std::memcpy(g_ram + (kPopupText & 0x1FFFFF), " 1'03\"456", 10);
   sw(kHudWord, kTxEntry);
+}
+
+void BM_HudFrameRunningRace(benchmark::State& state) {
+  const int32_t mode = start_text();
+  NativeFn& pause = TA_SLOT(tamain_8002d198);
+  NativeFn& tach = TA_SLOT(tamain_8002c2e0);
+  NativeFn& map = TA_SLOT(tamain_800301bc);
+  const NativeFn saved[3] = {pause, tach, map};
+  pause = tach = map = hud_noop;
+  running_race_hud();
   const bool captured = state.range(0) == 1;
   if (captured) g_original_game = 0;
   g_ta_hud_on = captured;
@@ -243,8 +249,7 @@ BENCHMARK(BM_HudResultsSixRows)->Unit(benchmark::kMicrosecond);
 // builder for 11,000 revolutions, its count cut to 40): the needle turned,
 // 40 ticks, 39 ring segments, 10 figures, the speed, its units and the gear,
 // on the synthetic font above and a synthetic sine table.
-void BM_Tachometer40Marks(benchmark::State& state) {
-  const int32_t mode = start_text();
+void tachometer_car() {
   for (uint32_t i = 0; i < 5120; ++i)
     sh(0x80094280 + 2 * i, uint16_t(int16_t(std::lround(4096 * std::sin(6.283185307179586 * i / 4096)))));
   const uint32_t car = kCars, dial = kCars + kCarTach;
@@ -259,6 +264,12 @@ void BM_Tachometer40Marks(benchmark::State& state) {
   std::memcpy(g_ram + (0x8008c06c & 0x1FFFFF), "%d", 3);
   std::memcpy(g_ram + (0x8008c070 & 0x1FFFFF), "%3d", 4);
   std::memcpy(g_ram + (0x8008c074 & 0x1FFFFF), "km/h", 5);
+}
+
+void BM_Tachometer40Marks(benchmark::State& state) {
+  const int32_t mode = start_text();
+  const uint32_t car = kCars;
+  tachometer_car();
   for (auto _ : state) {
     text_frame_start();
     g_cpu.a3() = car;
@@ -270,5 +281,61 @@ void BM_Tachometer40Marks(benchmark::State& state) {
   g_original_game = mode;
 }
 BENCHMARK(BM_Tachometer40Marks)->Unit(benchmark::kMicrosecond);
+
+// The race HUD's frame as above with everything the HD HUD captures drawn
+// by the game's own routines and captured: the tachometer of 40 marks
+// above, the course map of six cars and the pause menu held over the race
+// (four items, the cursor on the second), the frame committed after it.
+// Argument 0: the same frame in Preservation, nothing captured.
+void BM_HudFrameTachMapPauseCaptured(benchmark::State& state) {
+  const int32_t mode = start_text();
+  running_race_hud();
+  tachometer_car();
+  // The map's cars: six running, placed about the plan.
+  sh(kCarCount, 6);
+  for (uint32_t k = 0; k < 6; ++k) {
+    sw(kCars + kCarSize * k + kCarFlags, 1);
+    sh(kCars + kCarSize * k + kCarPlacement + 2, uint32_t(-500 + 200 * int32_t(k)));
+    sh(kCars + kCarSize * k + kCarPlacement + 10, uint32_t(300 - 100 * int32_t(k)));
+  }
+  // The pause menu: held, its box, four items with their labels.
+  constexpr uint32_t kPauseOt = 0x80148000, kPauseCodes = 0x80148100, kPauseLabels = 0x80148200;
+  sb(kPauseState, 1);
+  sh(kPauseBoxLeft, 100);
+  sh(kPauseBoxTop, 80);
+  sh(kPauseBoxWidth, 120);
+  sh(kPauseBoxHeight, 50);
+  sw(kPauseLayerTable, kPauseOt);
+  sw(kPauseOt, 0x00FFFFFF);
+  sw(kPauseList, kPauseCodes);
+  sb(kPauseItems, 4);
+  sb(kPauseCursor, 1);
+  const char* labels[4] = {"CONTINUE", "RETRY", "QUIT", "OPTIONS"};
+  for (uint32_t i = 0; i < 4; ++i) {
+    sb(kPauseCodes + i, i);
+    std::memcpy(g_ram + ((kPauseLabels + 16 * i) & 0x1FFFFF), labels[i], std::strlen(labels[i]) + 1);
+    sw(kPauseTexts + 4 * i, kPauseLabels + 16 * i);
+  }
+  const bool captured = state.range(0) == 1;
+  g_original_game = captured ? 0 : 1;
+  g_ta_hud_on = captured;
+  const double started = thread_seconds();
+  for (auto _ : state) {
+    text_frame_start();
+    sw(kPauseOt, 0x00FFFFFF);
+    sh(kPopupTimer, 100);
+    run(tamain_8002b5e8, 0, 0, 0);
+    if (captured) ta_hud_commit(0);
+  }
+  state.counters["captured_glyphs"] = double(ta_hud::shown.glyphs.size());
+  state.counters["tach_captured"] = ta_hud::shown.tach.valid ? 1 : 0;
+  frame_share(state, thread_seconds() - started);
+  g_ta_hud_on = false;
+  ta_hud_reset();
+  sb(kPauseState, 0);
+  sh(kCarCount, 0);
+  g_original_game = mode;
+}
+BENCHMARK(BM_HudFrameTachMapPauseCaptured)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,9 +2,13 @@
 // the course length (400 units), racing lines 0, 1 and 2 running along z at
 // x = 0, +2.5 and -2.5 units with a point every 10 units, and the race's
 // CarRecords with their positions, motions and speeds planted. The game's
-// line-point routine and target routine are the real ones; the driving step,
-// brake point and corner speed bodies are stand-ins that record what they
-// see, since the hooks' rules are stated around them.
+// line-point routine and target routine are the real ones. The driving
+// step's body is a stand-in that leaves the planted pedals, for the
+// traffic rules the hook works out before the body; the brake point's body
+// records the braking value it is given, the rule being about its input.
+// The rules on what the game's bodies leave (the speed held below a car
+// followed, the corner speed) run with the game's bodies on the AI kit:
+// smart_ai_kit_test.cpp.
 //
 // Across a line running along +z the offset is positive towards -x, so a
 // car at x = +0.5 units lies at offset -0.5. Expected values follow from the
@@ -176,28 +180,6 @@ TEST_F(SmartAiTest, ACarAheadIsPassedOnTheLeftWhenBothSidesFitElseFollowed) {
   }
 }
 
-// A speed just under the cap halves the throttle; a brake above the cap's
-// own stays.
-TEST_F(SmartAiTest, TheCapHalvesTheThrottleJustBelowItAndKeepsAHarderBrake) {
-  car(0, 0, 0, 300, 20);
-  car(1, 2, 0, 100, 20);
-  car(2, 2, 0, 105, 19);  // cap 19: brake trunc(1 x 0.25 x 4,096) = 1,024
-  sh(obj(1) + kObjBrakeRequest, 2000);
-  drive(1);
-  EXPECT_EQ(half(obj(1) + kObjBrakeRequest), 2000);
-  EXPECT_EQ(half(obj(1) + kObjBrakeRear), 2000);
-
-  new_race();
-  car(1, 2, 0, 100, 20);
-  sw(obj(1) + kObjForwardSpeed, uint32_t(int32_t(14.5 * kPos)));  // below the cap of 15 by 0.5
-  car(2, 2, 0, 105, 15);
-  sh(obj(1) + kObjThrottleRequest, uint32_t(-4097));
-  drive(1);
-  EXPECT_EQ(half(obj(1) + kObjThrottleRequest), -2048);  // halved towards zero
-  EXPECT_EQ(half(obj(1) + kObjThrottle), -2048);
-  EXPECT_EQ(half(obj(1) + kObjBrakeRequest), 1000);
-}
-
 // Two AI cars 0.3 apart along the course and 0.5 across, both fast: each
 // pushes away from the other (berth 2.3 + 0.2) at 2.4 / 30 a step, neither
 // capped. Without a band the far side is off the road, so each takes its
@@ -251,8 +233,10 @@ TEST_F(SmartAiTest, AConfidentCarDefendsAgainstThePlayerClosingFromBehind) {
 }
 
 // cur_lat 2.0: braking value / 1.1 (1.2 passing), at least 2,048, put back
-// after the body; corner speed x 0.976, at least 22,760.
-TEST_F(SmartAiTest, AnOffsetOfTwoShrinksTheBrakingValueAndTheCornerSpeed) {
+// after the body. The rule is on what the body sees, so the body records
+// it. (The corner speed's rule, on what its body leaves, runs on the AI
+// kit with the game's body: smart_ai_kit_test.cpp.)
+TEST_F(SmartAiTest, AnOffsetOfTwoShrinksTheBrakingValueTheBodySees) {
   car(1, 2, 0, 100, 20);
   struct Case {
     double lat;
@@ -274,19 +258,6 @@ TEST_F(SmartAiTest, AnOffsetOfTwoShrinksTheBrakingValueAndTheCornerSpeed) {
     hook_ai_brake_point(&g_cpu, brake_body);
     EXPECT_EQ(g_brake_seen, c.seen);
     EXPECT_EQ(lhu(kBrakeValues + 4), c.braking);  // put back
-  }
-  struct Corner {
-    uint8_t flag;
-    int32_t speed, after;
-  } corners[] = {{1, 100001, 97600}, {1, 23000, 22760}, {0, 100001, 100001}};
-  for (const Corner& c : corners) {
-    SCOPED_TRACE(c.speed);
-    smart_ai_entry_for_tests(1).cur_lat = 2.0;
-    sb(obj(1) + kObjKindAhead, c.flag);
-    sw(obj(1) + kObjCornerSpeed, uint32_t(c.speed));
-    g_cpu.a0() = obj(1);
-    hook_ai_corner_speed(&g_cpu, corner_body);
-    EXPECT_EQ(int32_t(lw(obj(1) + kObjCornerSpeed)), c.after);
   }
 }
 
