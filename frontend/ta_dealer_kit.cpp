@@ -44,9 +44,9 @@ void panel(FeCanvas& c, float x0, float y0, float x1, float y1, bool lit, float 
     c.rrect(x0 - 10 * s, y0 - 10 * s, x1 + 10 * s, y1 + 10 * s, (8 + radius) * s, alpha << 24 | 0x1c70ffu,
             0x141c70ffu);
     c.rrect(x0 - 3 * s, y0 - 3 * s, x1 + 3 * s, y1 + 3 * s, (2 + radius) * s, 0xff1c70ffu, 0xff0a40d6u);
-    c.rrect(x0, y0, x1, y1, radius * s, 0xf6241b18u, 0xfa100b0au);
+    c.rrect(x0, y0, x1, y1, radius * s, kLitPanel, kLitPanel2);
   } else {
-    c.rrect(x0, y0, x1, y1, radius * s, 0xd616100eu, 0xe40a0706u);
+    c.rrect(x0, y0, x1, y1, radius * s, kDark, kDark2);
   }
 }
 

@@ -20,6 +20,7 @@ constexpr uint32_t kDark = 0xd616100eu, kDark2 = 0xe40a0706u, kLitFace = 0xfffff
 constexpr uint32_t kBlue = 0xff009cffu, kBlue2 = 0xff5ac4ffu, kBlueFoot = 0xff0060d6u, kRed = 0xff5060ffu;
 constexpr uint32_t kGreen = 0xff78d250u, kGreenFoot = 0xff509628u, kOrange = 0xff1c70ffu;
 constexpr uint32_t kDarkInk = 0xff181210u;
+constexpr uint32_t kLitPanel = 0xf6241b18u, kLitPanel2 = 0xfa100b0au;  // the lit panel's face
 
 // The page's design point X, Y (and a design length) in output pixels.
 struct Place {

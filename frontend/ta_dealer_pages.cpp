@@ -170,7 +170,9 @@ void lineup(FeCanvas& c, const View& view) {
       c.disc(p.x(PX + 0.5f * PW), p.y(PY + 0.8f * PH), p.d(0.42f * PW), hot ? 0x22ffffffu : 0x12ffffffu, 0x00ffffffu);
       c.layer();
       const float bottom = PY + PH - 2, top = bottom - 185.8f * 264 / 560;
-      c.image("car_" + car.code, p.x(X0 + 16), p.y(top), p.x(X0 + 16 + 185.8f), p.y(bottom));
+      // Without its HD picture (none ships), a plain frame of the slot's face, opaque.
+      const uint32_t face = (hot ? kLitPanel : kDark) | 0xff000000u;
+      c.framed("car_" + car.code, p.x(X0 + 16), p.y(top), p.x(X0 + 16 + 185.8f), p.y(bottom), face);
     } else {
       // The game's own picture of the car, inside the car link's area.
       const FeTaLink& l = view.page.links[size_t(slot.link)];

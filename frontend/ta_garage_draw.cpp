@@ -184,7 +184,9 @@ void car_panel(FeCanvas& c, const GCar* car, float x0, float y0, float x1, float
   const FeTaCar& info = car->car;
   const float w = x1 - x0 - 80 * s, h = 264 * w / 560, p = y0 + 30 * s;
   c.disc((x0 + x1) / 2, p + 0.9f * h, 0.42f * w, 0x16ffffffu, 0x00ffffffu);
-  c.image("car_" + code_text(info.code), x0 + 40 * s, p, x0 + 40 * s + w, p + h);
+  // Without its HD picture (none ships), a plain frame of the panel's face, opaque.
+  const uint32_t face = (bright ? kBright : kPanel) | 0xff000000u;
+  c.framed("car_" + code_text(info.code), x0 + 40 * s, p, x0 + 40 * s + w, p + h, face);
   const float y = p + h + 30 * s;
   if (info.logo) c.logo(info.logo, x1 - 70 * s, y + 14 * s, 52 * s, kWhite);
   const float room = w - 100 * s;

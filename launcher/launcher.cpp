@@ -99,8 +99,10 @@ void check_disc(DiscState& d, const FileExists& exists) {
   d.detail = widen_ansi(d.disc);
   if (d.disc.empty()) {
     d.state = kDiscNone;
-    d.msg = L"Choose your disc image to begin.";
-    d.detail = L"Pick its .cue or .chd file, or drop it on this window.";
+    // The status box below says "Choose your disc image to begin.": the card
+    // says which file that is, not the same words again.
+    d.msg = L"A .cue with its .bin beside it, or a .chd.";
+    d.detail = L"Pick it with Choose image..., or drop it on this window.";
     return;
   }
   auto unusable = [&](std::wstring msg) {
@@ -221,6 +223,17 @@ float fit_scale(float dpi, float room, float height) {
   return scale;
 }
 
+std::wstring font_family(const std::wstring& wanted, const std::function<bool(const std::wstring&)>& has,
+                         const std::wstring& any) {
+  if (has(wanted)) return wanted;
+  // Windows' own interface fonts first, then those of the systems wine runs on.
+  static const wchar_t* const kCommon[] = {L"Segoe UI",        L"Tahoma",      L"Arial",     L"Verdana",
+                                           L"Liberation Sans", L"DejaVu Sans", L"Noto Sans", L"FreeSans"};
+  for (const wchar_t* family : kCommon)
+    if (has(family)) return family;
+  return any.empty() ? wanted : any;
+}
+
 std::wstring notes_summary(const std::string& notes) {
   std::wstring out;
   int entries = 0;
@@ -304,9 +317,14 @@ void Launcher::build(const std::string& ini_path, const UpdateInfo* offer) {
   PLAY_T = H - 64;
   PLAY_B = H - 16;
 
-  disc.disc = unquote(config_str("game.disc", ""));
-  if (disc.disc.empty()) disc.disc = host.find_disc();
-  check_disc(disc, [this](const std::string& p) { return host.file_exists(p); });
+  // One check per image: the one the start-up has just checked is not read again.
+  std::string path = unquote(config_str("game.disc", ""));
+  if (path.empty()) path = host.find_disc();
+  if (!disc.fresh || path != disc.disc) {
+    disc.disc = path;
+    check_disc(disc, [this](const std::string& p) { return host.file_exists(p); });
+  }
+  disc.fresh = false;
 
   const float F = PILL_T - 24;
   cards.push_back({{24, 126, 696, 276}, L"YOUR GAME DISC"});
@@ -359,6 +377,7 @@ void Launcher::set_flash(const std::wstring& text, uint32_t tone) {
 
 void Launcher::set_disc(const std::string& path) {
   disc.disc = path;
+  disc.fresh = false;
   check_disc(disc, [this](const std::string& p) { return host.file_exists(p); });
   int p = first_of(kPlay);
   // A drop while an update runs must not bring Play back before it ends.
@@ -753,8 +772,10 @@ LauncherHostServices g_launcher_host = {no_pad,        no_folder,         no_whe
 bool launcher_disc_ready() {
   launcher::DiscState& d = launcher::disc_state();
   d.disc = launcher::unquote(config_str("game.disc", ""));
+  d.fresh = false;
   if (d.disc.empty()) return false;
   launcher::check_disc(d, launcher::launcher_file_exists);
+  d.fresh = true;
   return d.state == launcher::kDiscReady;
 }
 

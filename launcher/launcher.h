@@ -27,6 +27,9 @@ struct DiscState {
   int state = kDiscNone;     // DiscStateCode
   std::wstring msg;          // one-line verdict of the disc card
   std::wstring detail;       // the path as UTF-16, or a hint
+  // The start-up's question has just checked `disc`: the window that opens
+  // next shows that verdict instead of checking the same image again.
+  bool fresh = false;
 };
 
 // The launcher's one disc state, shared by the start-up's question and the window.
@@ -139,6 +142,14 @@ std::filesystem::path make_download_folder();
 // Device pixels per layout unit for a screen of `dpi` dots per inch whose
 // work area leaves `room` pixels for a client `height` units high.
 float fit_scale(float dpi, float room, float height);
+
+// The font family a text format is made with: `wanted` when the system has
+// it, else the first of the common interface families it has, else the
+// first family it has at all (`any`, empty when it has none), else `wanted`.
+// A system without the family asked for (wine's fresh prefix has neither
+// Segoe UI nor Bahnschrift) then still draws the window's text.
+std::wstring font_family(const std::wstring& wanted, const std::function<bool(const std::wstring&)>& has,
+                         const std::wstring& any);
 
 // The first four lines of the release notes with text, as a bulleted list.
 std::wstring notes_summary(const std::string& notes);

@@ -82,10 +82,39 @@ constexpr FormatSpec kFormats[int(Font::Count)] = {
     {L"Bahnschrift", DWRITE_FONT_WEIGHT(600), true, 13},  // Link
 };
 
+// The family DirectWrite draws for `wanted`, asked of its system collection.
+// Under wine a family it lacks draws no text at all, so one it has is taken.
+std::wstring family_for(IDWriteFactory* factory, const std::wstring& wanted) {
+  IDWriteFontCollection* fonts = nullptr;
+  if (!factory || FAILED(factory->GetSystemFontCollection(&fonts, FALSE)) || !fonts) return wanted;
+  auto has = [fonts](const std::wstring& family) {
+    UINT32 index = 0;
+    BOOL exists = FALSE;
+    return SUCCEEDED(fonts->FindFamilyName(family.c_str(), &index, &exists)) && exists;
+  };
+  std::wstring any;
+  for (UINT32 i = 0, n = fonts->GetFontFamilyCount(); i < n && any.empty(); ++i) {
+    IDWriteFontFamily* family = nullptr;
+    IDWriteLocalizedStrings* names = nullptr;
+    UINT32 length = 0;
+    if (SUCCEEDED(fonts->GetFontFamily(i, &family)) && SUCCEEDED(family->GetFamilyNames(&names)) &&
+        names->GetCount() > 0 && SUCCEEDED(names->GetStringLength(0, &length))) {
+      std::wstring name(length + 1, L'\0');
+      if (SUCCEEDED(names->GetString(0, name.data(), length + 1))) any = name.substr(0, length);
+    }
+    release(names);
+    release(family);
+  }
+  std::wstring chosen = font_family(wanted, has, any);
+  fonts->Release();
+  return chosen;
+}
+
 void make_formats() {
   for (int i = 0; i < int(Font::Count); ++i) {
     const FormatSpec& s = kFormats[i];
-    if (FAILED(dwf->CreateTextFormat(s.family, nullptr, s.weight,
+    const std::wstring family = family_for(dwf, s.family);
+    if (FAILED(dwf->CreateTextFormat(family.c_str(), nullptr, s.weight,
                                      s.italic ? DWRITE_FONT_STYLE_ITALIC : DWRITE_FONT_STYLE_NORMAL,
                                      DWRITE_FONT_STRETCH_NORMAL, s.size, L"en-us", &formats[i])))
       continue;
@@ -391,6 +420,16 @@ void launcher_set_updater(const Updater& updater) {
 }
 
 bool launcher_has_window() { return true; }
+
+std::wstring launcher_font_family(const std::wstring& wanted) {
+  IDWriteFactory* factory = nullptr;
+  if (FAILED(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
+                                 reinterpret_cast<IUnknown**>(&factory))))
+    return wanted;
+  std::wstring family = family_for(factory, wanted);
+  factory->Release();
+  return family;
+}
 
 bool run_launcher(const std::string& ini_path, const UpdateInfo* offer) {
   WindowHost host;

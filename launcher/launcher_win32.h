@@ -10,3 +10,6 @@ using LauncherD2DMaker = HRESULT (*)(REFIID iid, void** factory);
 void launcher_set_d2d_maker(LauncherD2DMaker maker);
 // The updater of the next run_launcher calls; an empty record restores the build's.
 void launcher_set_updater(const launcher::Updater& updater);
+// The family the window's text format asked for `wanted` is made with: one
+// the system's font collection has (the rule of `launcher::font_family`).
+std::wstring launcher_font_family(const std::wstring& wanted);

@@ -158,8 +158,8 @@ TEST(DiscCheck, Verdicts) {
   DiscState d;
   check_disc(d, never);
   EXPECT_EQ(d.state, kDiscNone);
-  EXPECT_EQ(d.msg, L"Choose your disc image to begin.");
-  EXPECT_EQ(d.detail, L"Pick its .cue or .chd file, or drop it on this window.");
+  EXPECT_EQ(d.msg, L"A .cue with its .bin beside it, or a .chd.");
+  EXPECT_EQ(d.detail, L"Pick it with Choose image..., or drop it on this window.");
 
   d.disc = s.path("gone.cue");
   check_disc(d, never);

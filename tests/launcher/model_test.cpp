@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace launcher;
@@ -285,6 +286,44 @@ std::vector<uint32_t> hold(Launcher& l, uint32_t bits, uint32_t t0, uint32_t fro
   return moves;
 }
 
+// The start-up's question checks the image; the window that opens next
+// shows that verdict, and every image the player gives it after is checked
+// once. Each image here has one track file, so one check asks the window
+// about one file.
+TEST(LauncherModel, EachImageIsCheckedOnce) {
+  Scratch s;
+  FakeHost host;
+  std::string ini = lkit::fresh_settings(s);
+  const std::string good = lkit::synthetic_image(s, "Game", true);
+  const std::string other = lkit::synthetic_image(s, "Other", true);
+  config_set_mem("game.disc", good);
+  ASSERT_TRUE(launcher_disc_ready());
+  Launcher l(host, Updater{});  // the start-up's own disc state
+  l.build(ini, nullptr);
+  EXPECT_EQ(host.asked.size(), 0u) << "the image the start-up checked was checked again";
+  EXPECT_EQ(l.disc.state, kDiscReady);
+  EXPECT_TRUE(l.ws[size_t(l.first_of(kPlay))].enabled);
+
+  l.drop(other);
+  EXPECT_EQ(host.asked.size(), 1u) << "dropped";
+  host.dialog_answer = good;
+  l.activate(l.first_of(kChoose));
+  EXPECT_EQ(host.asked.size(), 2u) << "chosen";
+  host.found = other;
+  l.activate(l.first_of(kSearch));
+  EXPECT_EQ(host.asked.size(), 3u) << "found";
+  EXPECT_EQ(l.disc.state, kDiscReady);
+
+  // The start-up's verdict serves one window only, and only for its image.
+  l.build(ini, nullptr);
+  EXPECT_EQ(host.asked.size(), 4u) << "a second window";
+  ASSERT_TRUE(launcher_disc_ready());
+  config_set_mem("game.disc", other);
+  l.build(ini, nullptr);
+  EXPECT_EQ(host.asked.size(), 5u) << "another image than the start-up's";
+  EXPECT_EQ(l.disc.disc, other);
+}
+
 TEST(LauncherModel, PadRepeatsAfter400ThenEvery110) {
   Fixture f(false);
   // Moves at the press, at the first tick past 400 ms (429 = 13 ticks), then
@@ -335,6 +374,24 @@ TEST(LauncherModel, ScaleRule) {
   EXPECT_FLOAT_EQ(fit_scale(96, room, 580), 1.0f);
   EXPECT_FLOAT_EQ(fit_scale(144, 870, 580), 1.5f);  // exactly fits
   EXPECT_FLOAT_EQ(fit_scale(192, 200, 580), 0.6f);  // never below 0.6
+}
+
+TEST(LauncherText, FontFamilyTheSystemHas) {
+  struct Case {
+    std::vector<std::wstring> present;
+    std::wstring any, want;
+  } cases[] = {
+      {{L"Bahnschrift", L"Segoe UI"}, L"Bahnschrift", L"Bahnschrift"},  // there: kept
+      {{L"Segoe UI", L"Arial"}, L"Arial", L"Segoe UI"},                 // Windows' interface font first
+      {{L"Arial", L"Tahoma"}, L"Arial", L"Tahoma"},                     // then in the list's order
+      {{L"DejaVu Sans", L"DejaVu Serif"}, L"DejaVu Serif", L"DejaVu Sans"},  // a fresh wine prefix
+      {{L"Comic Mono"}, L"Comic Mono", L"Comic Mono"},                  // none known: the first there is
+      {{}, L"", L"Bahnschrift"},                                        // no font at all: as asked
+  };
+  for (const Case& c : cases) {
+    auto has = [&](const std::wstring& f) { return std::find(c.present.begin(), c.present.end(), f) != c.present.end(); };
+    EXPECT_EQ(font_family(L"Bahnschrift", has, c.any), c.want) << std::string(c.want.begin(), c.want.end());
+  }
 }
 
 TEST(LauncherText, NotesSummary) {

@@ -87,6 +87,19 @@ TEST(LauncherPaint, BackgroundHeaderAndStrip) {
   EXPECT_GE(text_op(ops, L"version 0.9.2"), 0);
 }
 
+// The window asks for the image once: the disc card says which file it is,
+// the status box says to choose it.
+TEST(LauncherPaint, ChooseYourDiscImageIsSaidOnce) {
+  Window w(kDiscNone);
+  auto ops = w.ops();
+  int said = 0;
+  for (const PaintOp& o : ops) said += o.op == Op::Text && o.text.find(L"Choose your disc image") != std::wstring::npos;
+  EXPECT_EQ(said, 1);
+  int status = text_op(ops, L"Choose your disc image to begin.");
+  ASSERT_GE(status, 0);
+  EXPECT_GT(status, text_op(ops, L"Play")) << "said by the status box, after the widgets";
+}
+
 TEST(LauncherPaint, DiscBoxForEachState) {
   struct Case {
     int state;
@@ -121,7 +134,7 @@ TEST(LauncherPaint, DiscBoxForEachState) {
     EXPECT_EQ(ops[size_t(head) + 1].color, c.msg_colour) << c.state;
     EXPECT_EQ(ops[size_t(head) + 2].text, w.l.disc.detail);
     EXPECT_EQ(ops[size_t(text_op(ops, c.label))].color, c.state == kDiscReady ? 0xFFFFFFu : 0xF87800u);
-    int status = last_text(ops, c.status);  // the disc card may say the same
+    int status = last_text(ops, c.status);
     ASSERT_GE(status, 0) << c.state;
     EXPECT_EQ(ops[size_t(status) - (c.tone ? 2 : 1)].color, c.tone ? c.tone : 0x151A23u) << c.state;
     // Play: blue when usable, the disabled face otherwise.

@@ -5,11 +5,13 @@
 #include "launcher_kit.h"
 
 #include "settings/config.h"
+#include "formats/image_decode.h"
 #include "host/startup.h"
 #include "runtime/log.h"
 #include "runtime/utf8_file.h"
 #include "tests/kit/dc_pixels_win32.h"
 
+#include <dwrite.h>
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <windows.h>
@@ -81,6 +83,24 @@ Picture grab(HWND w) {
   p.px = dc_pixels(screen, origin.x, origin.y, p.w, p.h);
   ReleaseDC(nullptr, screen);
   return p;
+}
+
+// The picture as a PNG in the test pictures' folder, for a person to look at.
+void keep(const Picture& p, const std::string& stem) {
+#ifdef TA_TEST_PICTURES
+  std::string dir = TA_TEST_PICTURES;
+#else
+  std::string dir = "pictures";
+#endif
+  std::error_code ec;
+  fs::create_directories(rt_path(dir), ec);
+  std::vector<uint8_t> rgba(p.px.size() * 4);
+  for (size_t i = 0; i < p.px.size(); ++i) {
+    const uint32_t c = p.px[i];
+    rgba[4 * i] = uint8_t(c >> 16), rgba[4 * i + 1] = uint8_t(c >> 8), rgba[4 * i + 2] = uint8_t(c);
+    rgba[4 * i + 3] = 0xFF;
+  }
+  hd_write_png(dir + "/" + stem + ".png", rgba, p.w, p.h);
 }
 
 bool close_to(uint32_t a, uint32_t b, int tol = 3) {
@@ -230,17 +250,19 @@ TEST_F(LauncherWindow, PictureOfTheThreeDiscStates) {
     const char* what;
     std::string disc;
     uint32_t box;
+    const char* stem;
   } cases[] = {
-      {"supported", lkit::synthetic_image(s, "Game", true), 0x1A271C},
-      {"none", "", 0x151A23},
-      {"foreign", lkit::synthetic_image(s, "Other", false), 0x2C1A1D},
-      {"boot file of another program", lkit::foreign_boot_image(s, "Lookalike"), 0x2C1A1D},
+      {"supported", lkit::synthetic_image(s, "Game", true), 0x1A271C, "launcher_ready"},
+      {"none", "", 0x151A23, "launcher_no_disc"},
+      {"foreign", lkit::synthetic_image(s, "Other", false), 0x2C1A1D, "launcher_foreign_disc"},
+      {"boot file of another program", lkit::foreign_boot_image(s, "Lookalike"), 0x2C1A1D, "launcher_foreign_boot"},
   };
   for (const Case& c : cases) {
     use_disc(c.disc);
     bool r = run(nullptr, [&](HWND w) {
       EXPECT_SHOWS(w, 60, 255, c.box);
       Picture p = settled(w);
+      keep(p, c.stem);
       EXPECT_TRUE(close_to(p.at(10, 284), 0x0F131A)) << c.what;   // background
       EXPECT_TRUE(close_to(p.at(3, 90), 0x1E2635, 4)) << c.what;  // header, its gradient's start
       EXPECT_TRUE(close_to(p.at(30, 200), 0x161C26)) << c.what;   // the disc card
@@ -251,6 +273,7 @@ TEST_F(LauncherWindow, PictureOfTheThreeDiscStates) {
       EXPECT_TRUE(p.lit(24, 14, 454, 58)) << c.what << " title";
       EXPECT_TRUE(p.lit(96, 184, 476, 206)) << c.what << " disc headline";
       EXPECT_TRUE(p.lit(150, 468, 570, 502)) << c.what << " status";
+      EXPECT_TRUE(p.lit(510, 188, 640, 208)) << c.what << " Choose image...";
       PostMessageW(w, WM_CLOSE, 0, 0);
     });
     EXPECT_FALSE(r) << c.what;
@@ -414,6 +437,38 @@ TEST_F(LauncherWindow, NoDirect2D) {
   driver.join();
   EXPECT_EQ(text, L"Direct2D is not available on this system.");
   EXPECT_EQ(FindWindowW(L"TAQuillrun", nullptr), nullptr);
+}
+
+// Every text format is made with a family the system has: under wine, one
+// it lacks draws no text at all (a fresh prefix has neither Segoe UI nor
+// Bahnschrift). One it has is kept.
+TEST(LauncherFont, EveryFamilyAskedForIsOneTheSystemHas) {
+  IDWriteFactory* f = nullptr;
+  ASSERT_TRUE(SUCCEEDED(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
+                                            reinterpret_cast<IUnknown**>(&f))));
+  IDWriteFontCollection* fonts = nullptr;
+  ASSERT_TRUE(SUCCEEDED(f->GetSystemFontCollection(&fonts, FALSE)));
+  ASSERT_GT(fonts->GetFontFamilyCount(), 0u) << "no font at all";
+  auto has = [&](const std::wstring& family) {
+    UINT32 index = 0;
+    BOOL exists = FALSE;
+    return SUCCEEDED(fonts->FindFamilyName(family.c_str(), &index, &exists)) && exists;
+  };
+  for (const wchar_t* wanted : {L"Bahnschrift", L"Segoe UI", L"No Such Family Anywhere"}) {
+    std::wstring got = launcher_font_family(wanted);
+    EXPECT_TRUE(has(got)) << std::string(got.begin(), got.end());
+    if (has(wanted)) EXPECT_EQ(got, wanted);
+  }
+  IDWriteFontFamily* first = nullptr;
+  IDWriteLocalizedStrings* names = nullptr;
+  wchar_t name[256] = {};
+  ASSERT_TRUE(SUCCEEDED(fonts->GetFontFamily(0, &first)) && SUCCEEDED(first->GetFamilyNames(&names)) &&
+              SUCCEEDED(names->GetString(0, name, 256)));
+  EXPECT_EQ(launcher_font_family(name), name);
+  names->Release();
+  first->Release();
+  fonts->Release();
+  f->Release();
 }
 
 UpdateInfo offer() {

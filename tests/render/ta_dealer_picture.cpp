@@ -270,7 +270,17 @@ void lineup(RefPicture& p, std::vector<Text>& texts) {
     panel(p, x0, y0, x1, y0 + 138, j == 0, 14);
     rounded(p, x0 + 10, y0 + 10, x0 + 12 + 193.8f + 2, y0 + 12 + 114 + 2, 8, 0x12ffffffu,
             0x78000000u);
-    p.skip_box(x0 + 8, y0 + 8, x0 + 210, y0 + 130);  // the picture, HD or the game's own
+    if (j == 0) {
+      // The SKYLINE GT-R has an HD picture's name (nskyn) but no picture
+      // here: its light under it, 0.42 of the 193.8-wide well about 0.8 of its
+      // 114 from 274; then its frame, 185.8 wide from 316 and 264/560 of that
+      // high, standing on 274 + 114 - 2, plain in the lit face's colour, opaque.
+      fe_ref_disc(p, 312 + 0.5f * 193.8f, 274 + 0.8f * 114, 0.42f * 193.8f, 0x22ffffffu, 0x00ffffffu);
+      const float bottom = 274 + 114 - 2, top = bottom - 185.8f * 264 / 560;
+      fe_ref_rect(p, 316, top, 316 + 185.8f, bottom, 0xff241b18u, 0xff241b18u);
+    } else {
+      p.skip_box(x0 + 8, y0 + 8, x0 + 210, y0 + 130);  // the game's own picture of a car not in the table
+    }
   }
   // The found car's texts in its slot: 22 right of the picture.
   const float tx = 527.8f, room = 764 - tx - 20;

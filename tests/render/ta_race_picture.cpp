@@ -588,17 +588,19 @@ void garage_row(RefPicture& p, std::vector<Text>& texts, int row, float x0, floa
                    1, 0});
 }
 // The car panel of a SKYLINE GT-R (V-spec II) with the stats' five values:
-// the picture (the art's) 264/560 as high as the panel less 80 is wide, 30
-// below the top, its light, the logo (the art's), the names and the stats.
-// Gives the stats' first line.
+// its light, the picture 264/560 as high as the panel less 80 is wide, 30
+// below the top (the art's when the store has it; else its frame, plain in
+// the panel's face colour, opaque), the logo (the art's), the names and the
+// stats. Gives the stats' first line.
 float car_panel_sheet(RefPicture& p, std::vector<Text>& texts, float x0, float y0, float x1, float y1, bool bright,
-                      const std::array<const char*, 5>& values) {
+                      bool picture, const std::array<const char*, 5>& values) {
   const float w = x1 - x0 - 80, h = 264 * w / 560, top = y0 + 30, y = top + h + 30, b = y + 96;
   p.shape({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, bright ? 0xf816100eu : kPanel, bright ? 0xfc0a0706u : kPanel2,
           1.5f);
   fe_ref_rect(p, x0, y0, x1, y0 + 6, kBlue, kBlue2);
   fe_ref_disc(p, (x0 + x1) / 2, top + 0.9f * h, 0.42f * w, 0x16ffffffu, 0x00ffffffu);
-  p.skip_box(x0 + 40, top, x0 + 40 + w, top + h);
+  if (picture) p.skip_box(x0 + 40, top, x0 + 40 + w, top + h);
+  else fe_ref_rect(p, x0 + 40, top, x0 + 40 + w, top + h, 0xff16100eu, 0xff16100eu);
   p.skip_box(x1 - 70 - 30, y + 14 - 30, x1 - 70 + 30, y + 14 + 30);
   texts.push_back({"SKYLINE GT-R", x0 + 40, y, fitted("SKYLINE GT-R", 32, w - 100, 0), kWhite, -1, 0, 2});
   texts.push_back({"V-spec II", x0 + 40, y + 40, fitted("V-spec II", 20, w - 100, 1), kLight, -1, 1, 0});
@@ -620,7 +622,9 @@ void garage_full_sheet(RefPicture& p, std::vector<Text>& texts) {
   garage_head(p, texts, "20 / 100");
   for (int i = 0; i < 9; ++i) garage_row(p, texts, i, 320, 320, 1180, i == 0, i == 0, i == 0);
   fe_ref_quad(p, {734, 890}, {750, 902}, {766, 890}, {750, 896}, kLight, kLight, 0);
-  const float b = car_panel_sheet(p, texts, 1240, 236, 1824, 900, false, {"NISSAN", "JAPAN", "FR", "276 HP", "2,755 lb"});
+  // Car 4 (ncare) has no picture in the store.
+  const float b =
+      car_panel_sheet(p, texts, 1240, 236, 1824, 900, false, false, {"NISSAN", "JAPAN", "FR", "276 HP", "2,755 lb"});
   texts.push_back({"The car you drive now", 1280, std::min(b + 236, 864.0f), 19, 0xffffaa78u, -1, 1, 0});
   p.skip_box(0, 0, 300, 1080);
   foot(p);
@@ -644,7 +648,8 @@ std::string pick_head(RefPicture& p, std::vector<Text>& texts, const std::string
 void pick_some_sheet(RefPicture& p, std::vector<Text>& texts) {
   pick_head(p, texts, "2 CARS CAN ENTER");
   for (int i = 0; i < 2; ++i) garage_row(p, texts, i, 240, 330, 1160, i == 0, i == 0, false);
-  car_panel_sheet(p, texts, 1210, 190, 1800, 920, true, {"TOYOTA", "JAPAN", "FF", "276 HP", "2,204 lb"});
+  // Car 0 (tcara) has its picture in the store.
+  car_panel_sheet(p, texts, 1210, 190, 1800, 920, true, true, {"TOYOTA", "JAPAN", "FF", "276 HP", "2,204 lb"});
   foot(p);
 }
 // The pick over nothing: the dimming, the panel, the count and the rule,
@@ -852,6 +857,8 @@ std::vector<std::string> ta_race_picture_images(RaceSheet sheet) {
     case RaceSheet::kRaceInfo:
     case RaceSheet::kCardChoose: return {"logo_nissan"};  // the header's
     case RaceSheet::kCollection: return {"car_tcara", "car_covered", "logo_toyota"};
+    case RaceSheet::kGarageFull: return {"car_ncare"};  // asked for, not there: the plain frame
+    case RaceSheet::kPickSome: return {"car_tcara"};
     default: return {};
   }
 }

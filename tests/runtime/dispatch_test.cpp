@@ -1,11 +1,15 @@
 #include "runtime/exec.h"
 #include "runtime/log.h"
+#include "runtime/utf8_file.h"
 #include "tests/kit/guest_kit.h"
 #include "testmod/routines.h"
 
 #include <algorithm>
+#include <cctype>
 #include <csetjmp>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 
 jmp_buf g_test_jmp;
@@ -143,6 +147,12 @@ TEST_F(DispatchDeathTest, UnknownAddressBoxNamesTheFilesToSend) {
   g_cpu.ra() = 0x80012000;
   for (const char* line : lines)
     EXPECT_EXIT(rt_call(&g_cpu, 0x80010004), ::testing::ExitedWithCode(1), line) << line;
+  // The data folder by its path (the current folder), every sign in it
+  // matched as any character, as both builds' death tests read patterns.
+  std::string folder = rt_utf8(std::filesystem::current_path());
+  for (char& c : folder)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '.';
+  EXPECT_EXIT(rt_call(&g_cpu, 0x80010004), ::testing::ExitedWithCode(1), folder) << folder;
   std::remove("missing_entries.txt");
   std::remove("ram_dump.bin");
 }

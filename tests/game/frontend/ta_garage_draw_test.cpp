@@ -222,6 +222,22 @@ TEST_F(GarageDrawTest, TheCarPanelsFiguresAndAMakerlessCar) {
   EXPECT_NEAR(text("MANUFACTURER")->y0, 266 + 264 * 504.0f / 560 + 30 + 96, 1e-3);
 }
 
+// The car panel's picture is an HD one (none ships): in its place, a plain
+// frame of the panel's face, opaque, 504 x 237.6 from (1280, 266).
+TEST_F(GarageDrawTest, TheCarPanelsPictureHasAPlainFrameInItsPlace) {
+  garage_of({6}, 0);
+  draw(build_focused);
+  const FeOp* picture = nullptr;
+  for (const FeOp& o : ops)
+    if (o.kind == FeOp::kImage && o.name.rfind("car_", 0) == 0) picture = &o;
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->empty, 0xff16100eu);  // the panel's 0xd616100e made opaque
+  EXPECT_FLOAT_EQ(picture->x0, 1240 + 40);
+  EXPECT_FLOAT_EQ(picture->x1, 1240 + 40 + 504);
+  EXPECT_FLOAT_EQ(picture->y0, 236 + 30);
+  EXPECT_NEAR(picture->y1, 266 + 264 * 504.0f / 560, 1e-3);
+}
+
 // --- The YOUR CAR box.
 
 TEST_F(GarageDrawTest, TheBoxSaysWhetherTheCarInUseMayEnterAndWhyNot) {
