@@ -412,6 +412,8 @@ put("page", "too_many_items", page(33, 0, 0, [(7, 7)] * 33, page_script(b"A", pa
 put("page", "list_out_of_reach", page(1, 0, 1, [], page_script(b"A", page_link(1, [7, 7, 9, 9], b"X"))))
 put("page", "unmatched_item", page(3, 0, 0, [(7, 7), (300, 300), (7, 7)], page_script(
     b"A", page_link(1, [7, 7, 9, 9], b"X") + page_link(1, [9, 9, 10, 10], b"Y"))))
+put("page", "three_pixels_off", page(2, 0, 0, [(17, 31), (19, 32)], page_script(
+    b"GARAGE.HTM", page_link(1, [16, 32, 48, 64], b"GARAGE.HTM") + b"\xaf\x8d")))
 put("page", "items_over_script", page(2, 1, 3, [], page_script(b"A", page_link(1, [0, 0, 9, 9], b"X"))))
 put("page", "at_the_scan_end", page(0, 0, 0, [], page_script(
     b"A", bytes(4096 - 20 - 6) + page_link(1, [1, 2, 3, 4], b"N" * 255))))
