@@ -312,6 +312,9 @@ put("settings", "plain", b"[video]\nrender_width=1920 ; pixels\n[game]\ndisc=\n\
 put("settings", "twice", b"[video]\nfullscreen=1\n\n[game]\ndisc=x.cue\n\n[video]\nfullscreen=0\n\0video\0fullscreen\0001")
 put("settings", "dotted", b"[a]\n[a.b]\nc=1\n\0a\0b.c\0002")
 put("settings", "top", b"k=1\r\n[game]\r\n  a = 1 ; x\r\n\0\0j\0002")
+# A file without its sections, rebuilt at the change: a carriage return inside
+# a key, a section's name and a value is kept as the reader read it.
+put("settings", "inner_cr", b"k=\nma1e\n]g[\r\r  a = 1 ; x\r-\n[s\rt]\nv=1\r2\n\0\0j\0002")
 put("settings", "parse_only", b"[input]\nd_l2 = key.Q\nvibration=70\n[launcher]\nskip_intro=1")
 
 # News feeds: documents of the feed format and its body markdown, and the

@@ -505,10 +505,13 @@ std::vector<std::string> rebuilt_lines(const std::string& text) {
   parse_into(settings, in);
   // "a.b" + "c" and "a" + "b.c" are one setting to the reader: any split of
   // the reader's name finds its line; one without a line reads back the same.
+  // Every setting was read from a line of the file, so written back as
+  // key=value in its section it reads the same: even one with a carriage
+  // return inside its name or value, which a change from the menus may not
+  // bring in, is kept rather than lost.
   for (const auto& [name, value] : settings) {
     size_t dot = name.find('.');
-    std::string section = name.substr(0, dot), key = name.substr(dot + 1);
-    if (!unwritable(section, key, value)) set_line(lines, section, key, value);
+    set_line(lines, name.substr(0, dot), name.substr(dot + 1), value);
   }
   return lines;
 }
