@@ -315,6 +315,9 @@ put("settings", "top", b"k=1\r\n[game]\r\n  a = 1 ; x\r\n\0\0j\0002")
 # A file without its sections, rebuilt at the change: a carriage return inside
 # a key, a section's name and a value is kept as the reader read it.
 put("settings", "inner_cr", b"k=\nma1e\n]g[\r\r  a = 1 ; x\r-\n[s\rt]\nv=1\r2\n\0\0j\0002")
+# Its section's name holding a dot and a '[': the key after the first dot
+# would read as a header.
+put("settings", "bracket_after_dot", b"[a]\n[a.[]\nc=1\n\0a\0b.c\0002")
 put("settings", "parse_only", b"[input]\nd_l2 = key.Q\nvibration=70\n[launcher]\nskip_intro=1")
 
 # News feeds: documents of the feed format and its body markdown, and the
