@@ -26,11 +26,12 @@ struct FeTaPage {
   int current = -1;
 };
 
-// Reads the current page into `page`. A buffer that holds no page script
-// gives false and leaves `page` as it was; otherwise name and links are
-// replaced, `order` emptied and `current` -1 before the items are matched.
-// True only when every selectable item lies on a link; an item that does
-// not leaves the items matched before it in `order`.
+// Reads the current page into `page`. A buffer that holds no page script,
+// or one whose page name is empty, gives false and leaves `page` as it was;
+// otherwise name and links are replaced, `order` emptied and `current` -1
+// before the items are matched. True only when every selectable item lies
+// on a link; an item that does not leaves the items matched before it in
+// `order`.
 bool fe_ta_page(FeTaPage& page);
 
 namespace ta_dealer {

@@ -312,6 +312,12 @@ put("settings", "plain", b"[video]\nrender_width=1920 ; pixels\n[game]\ndisc=\n\
 put("settings", "twice", b"[video]\nfullscreen=1\n\n[game]\ndisc=x.cue\n\n[video]\nfullscreen=0\n\0video\0fullscreen\0001")
 put("settings", "dotted", b"[a]\n[a.b]\nc=1\n\0a\0b.c\0002")
 put("settings", "top", b"k=1\r\n[game]\r\n  a = 1 ; x\r\n\0\0j\0002")
+# A file without its sections, rebuilt at the change: a carriage return inside
+# a key, a section's name and a value is kept as the reader read it.
+put("settings", "inner_cr", b"k=\nma1e\n]g[\r\r  a = 1 ; x\r-\n[s\rt]\nv=1\r2\n\0\0j\0002")
+# Its section's name holding a dot and a '[': the key after the first dot
+# would read as a header.
+put("settings", "bracket_after_dot", b"[a]\n[a.[]\nc=1\n\0a\0b.c\0002")
 put("settings", "parse_only", b"[input]\nd_l2 = key.Q\nvibration=70\n[launcher]\nskip_intro=1")
 
 # News feeds: documents of the feed format and its body markdown, and the
@@ -375,6 +381,59 @@ put("arcade_record", "good", b"TAARCXC\x01" + bytes(range(256)) + bytes(24))
 put("arcade_record", "old_mark", b"TASSR11\x01" + b"\x33" * 280)
 put("arcade_record", "short", b"TAARCXC\x01" + b"\x44" * 200)
 put("arcade_record", "wrong_mark", b"TAARCXD\x01" + b"\x44" * 280)
+
+# The extra course's record file empty: kept aside too before the store.
+put("arcade_record", "empty", b"")
+put("arcade_record", "long", b"TAARCXC\x01" + b"\x55" * 400)
+
+# Career pages: the item count, the cursor, the list's place (0 the usual
+# one, 1 and 2 out of reach, 3 over the script), x and y of each item, then
+# the page script ("@(#)TAHTML", six bytes, 13, 2, the name's length and
+# name, link records 05 shape count 00 values length name, the end mark AF 8D).
+def page_script(name, body):
+    return b"@(#)TAHTML" + bytes(6) + bytes([13, 2, len(name)]) + name + body
+
+
+def page_link(shape, values, name):
+    return bytes([5, shape, len(values), 0]) + b"".join(struct.pack("<H", v) for v in values) + bytes([len(name)]) + name
+
+
+def page(count, cursor, place, items, script):
+    return bytes([count, cursor, place]) + b"".join(struct.pack("<HH", x, y) for x, y in items) + script
+
+
+HOME = (page_link(1, [100, 60, 140, 80], b"GARAGE.HTM") + page_link(1, [100, 90, 140, 110], b"TRADE.HTM")
+        + page_link(2, [20, 200, 12], b"EXIT.HTM") + b"\xaf\x8d")
+put("page", "home", page(3, 1, 0, [(100, 60), (101, 91), (8, 188)], page_script(b"HOME.HTM", HOME)))
+put("page", "shapes", page(2, 5, 0, [(50, 50), (10, 10)], page_script(
+    b"DEALER.HTM", page_link(1, [50, 50, 90], b"RECT3") + b"\x05\x03\x03\x00" + page_link(2, [30, 30, 20, 99], b"CIRCLE4")
+    + page_link(1, [0, 0, 5, 5], b"BP_BACK") + b"\xaf\x8d" + page_link(1, [1, 1, 2, 2], b"AFTER"))))
+put("page", "many_links", page(1, 0, 0, [(0, 0)], page_script(
+    b"MANY", b"".join(page_link(1, [i, i, i + 4, i + 4], b"L%d" % i) for i in range(45)))))
+put("page", "long_name", page(1, 0, 0, [(7, 7)], page_script(
+    b"A" * 38 + b"XY.Z" + b"B" * 20, page_link(1, [7, 7, 9, 9], b"X") + b"\xaf\x8d")))
+put("page", "dot_first", page(1, 0, 0, [(7, 7)], page_script(b".HTM", page_link(1, [7, 7, 9, 9], b"X"))))
+put("page", "wrong_version", page(1, 0, 0, [(7, 7)], b"@(#)TAHTML" + bytes(6) + bytes([13, 3, 1]) + b"A"))
+put("page", "too_many_items", page(33, 0, 0, [(7, 7)] * 33, page_script(b"A", page_link(1, [7, 7, 9, 9], b"X"))))
+put("page", "list_out_of_reach", page(1, 0, 1, [], page_script(b"A", page_link(1, [7, 7, 9, 9], b"X"))))
+put("page", "unmatched_item", page(3, 0, 0, [(7, 7), (300, 300), (7, 7)], page_script(
+    b"A", page_link(1, [7, 7, 9, 9], b"X") + page_link(1, [9, 9, 10, 10], b"Y"))))
+put("page", "three_pixels_off", page(2, 0, 0, [(17, 31), (19, 32)], page_script(
+    b"GARAGE.HTM", page_link(1, [16, 32, 48, 64], b"GARAGE.HTM") + b"\xaf\x8d")))
+put("page", "items_over_script", page(2, 1, 3, [], page_script(b"A", page_link(1, [0, 0, 9, 9], b"X"))))
+put("page", "at_the_scan_end", page(0, 0, 0, [], page_script(
+    b"A", bytes(4096 - 20 - 6) + page_link(1, [1, 2, 3, 4], b"N" * 255))))
+
+# The custom race's settings file: as written, with a byte-order mark and
+# CR LF, damaged lines and keys the reader does not know, numbers past the
+# int range, long lines and a zero byte.
+put("custom_race", "written", b"car=12\ncourse=5\nlaps=7\ndifficulty=2\ntransmission=1\ncolour=9\n")
+put("custom_race", "bom_crlf", b"\xef\xbb\xbfcar=3\r\nlaps=-4\r\ncolour=+70\r\n")
+put("custom_race", "damaged", b"car\ncourse=\n=5\nlaps = 9\nLaps=8\n laps=7\ndifficulty=x1\ntransmission=1x\nunknown=4")
+put("custom_race", "far_numbers", b"car=99999999999999999999\ncourse=-99999999999999999999\nlaps=2147483648\n")
+put("custom_race", "long_lines", b"k" * 31 + b"=1\n" + b"k" * 32 + b"=1\n" + b"laps=" + b"0" * 300 + b"12\ncolour="
+    + b" " * 240 + b"123456789\n")
+put("custom_race", "zero_byte", b"car=4\0\ncar\0=5\ncourse=\x006\n")
 
 # Update journals, read back at the start after an update stopped half-way
 # (the game folder holds data/x.txt, new/n.txt, a staged data/y.txt and the

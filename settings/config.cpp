@@ -504,11 +504,21 @@ std::vector<std::string> rebuilt_lines(const std::string& text) {
   std::istringstream in(text);
   parse_into(settings, in);
   // "a.b" + "c" and "a" + "b.c" are one setting to the reader: any split of
-  // the reader's name finds its line; one without a line reads back the same.
+  // the reader's name finds its line, and one without a line goes in at the
+  // first split that a header and a key=value line give back as they are (the
+  // split the file had is one such). Every setting was read from a line of
+  // the file, so it reads the same: even one with a carriage return inside its
+  // name or value, which a change from the menus may not bring in, is kept.
+  auto gives_back = [](const std::string& section, const std::string& key) {
+    return section == trim(section, " \t\r") && section.find_first_of("];") == std::string::npos &&
+           key == trim(key, " \t\r") && key.find_first_of("=;") == std::string::npos &&
+           (key.empty() || key[0] != '[');
+  };
   for (const auto& [name, value] : settings) {
     size_t dot = name.find('.');
-    std::string section = name.substr(0, dot), key = name.substr(dot + 1);
-    if (!unwritable(section, key, value)) set_line(lines, section, key, value);
+    while (dot != std::string::npos && !gives_back(name.substr(0, dot), name.substr(dot + 1)))
+      dot = name.find('.', dot + 1);
+    if (dot != std::string::npos) set_line(lines, name.substr(0, dot), name.substr(dot + 1), value);
   }
   return lines;
 }
