@@ -104,13 +104,12 @@ std::string text_key(const std::string& s, float x, float y, float size) {
 // each be expected.
 bool one_way(const std::string& stem) {
   static const char* const kOneWay[] = {
-      "custom_race_car_list", "custom_race_course",  "fe_course",          "fe_title",           "ta_card_keyboard",
-      "ta_dealer_maker",      "ta_dealer_used_hub",  "ta_garage_empty",    "ta_garage_full",
-      "ta_garage_pick_none",  "ta_garage_pick_some", "ta_page_licence_centre", "ta_page_licence_list",
-      "ta_page_machine_test", "ta_page_test_entry",  "ta_post",            "ta_prerace_dialog",
-      "ta_race_card_choose",  "ta_race_card_yes_no", "ta_race_event",      "ta_race_event_no_car",
-      "ta_race_event_refused", "ta_race_icons",      "ta_race_info",       "ta_race_league",
-      "ta_records",           "ta_result_fail",      "ta_result_pass"};
+      "custom_race_car_list", "custom_race_course", "fe_course", "fe_title", "ta_card_keyboard",
+      "ta_dealer_maker", "ta_dealer_used_hub", "ta_garage_empty", "ta_garage_full", "ta_garage_pick_none",
+      "ta_garage_pick_some", "ta_page_licence_centre", "ta_page_licence_list", "ta_page_machine_test",
+      "ta_page_test_entry", "ta_post", "ta_prerace_dialog", "ta_race_event", "ta_race_event_no_car",
+      "ta_race_event_refused", "ta_race_icons", "ta_race_info", "ta_race_league", "ta_records",
+      "ta_result_fail", "ta_result_pass"};
   // The Direct3D 11 device's pictures are named as the recording device's, and "_d3d11".
   const std::string base = stem.size() > 6 && stem.compare(stem.size() - 6, 6, "_d3d11") == 0
                                ? stem.substr(0, stem.size() - 6)

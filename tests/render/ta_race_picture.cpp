@@ -526,6 +526,10 @@ void two_slots(RefPicture& p, std::vector<Text>& texts, bool glow) {
   }
   p.skip_box(648, 264, 932, 548);   // card 1 and its halo
   p.skip_box(1056, 312, 1204, 500);  // card 2, dimmed
+  // Each card's slot character at (cx, 406 - 0.095 x 180), 0.2 of its size
+  // (in the skipped boxes: read in the list only).
+  texts.push_back({"1", 790, 406 - 0.095f * 180, 0.2f * 180, 0xffffaa78u, 0, 0, 0, false});
+  texts.push_back({"2", 1130, 406 - 0.095f * 180, 0.2f * 180, 0x50ffaa78u, 0, 0, 0, false});
   texts.push_back({"MEMORY CARD 1", 790, 530, 18, kWhite, 0, 1, 0});
   texts.push_back({"MEMORY CARD 2", 1130, 530, 18, kGrey, 0, 1, 0});
   texts.push_back({"NO CARD", 1130, 558, 15, kGrey, 0, 1, 0});
