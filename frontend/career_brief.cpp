@@ -175,7 +175,11 @@ void ta_brief_build(FeCanvas& c) {
     c.text(kCode[k], x0 + 60 * s, 782 * s, code_w > code_room ? 56 * s * code_room / code_w : 56 * s, ink, ink,
            kFeLeft, 0);
     c.text(kName[k], x0 + 190 * s, 770 * s, 26 * s, ink, ink, kFeLeft, 1);
-    c.text(kNote[k], x0 + 190 * s, 814 * s, 19 * s, note, note, kFeLeft, 1);
+    // The note keeps 24 short of the card's right foot: broken into lines
+    // 26 apart when it is longer.
+    const std::vector<std::string> note_lines = fe_wrap(kNote[k], 19 * s, h - 40 * s - 190 * s - 24 * s);
+    for (size_t i = 0; i < note_lines.size(); ++i)
+      c.text(note_lines[i], x0 + 190 * s, (814 + 26 * float(i)) * s, 19 * s, note, note, kFeLeft, 1);
   }
   c.footer({{2, "Transmission"}, {0, "Start the test"}, {1, "Back"}});
 }

@@ -73,12 +73,20 @@ void not_redrawn_card(FeCanvas& c, int a) {
   c.quad(L + 52 * s, T + 40 * s, L + 64 * s, T + 40 * s, L + 52 * s, T + 150 * s, L + 40 * s, T + 150 * s,
          A | 0x1c70ff, A | 0x0a40d6, 0);
   c.text("TORVI ANCALA", L + 84 * s, T + 56 * s, 22 * s, A | 0x1c70ff, A | 0x5096ff, kFeLeft, 1);
-  c.text("This screen hasn't been redrawn yet", L + 80 * s, T + 104 * s, 40 * s, A | 0xffffff, A | 0xe6d6ce,
+  // The texts stay on the card: each shrunk, when wider, to end 40 short of
+  // its right edge, as the bar stands 40 in from its left (the first face is
+  // wide, and a long executable name lengthens the note).
+  auto fitted = [&](const std::string& text, float x, float size, int font) {
+    const float room = L + (900 - 40) * s - x, wide = c.text_w(text, size, font);
+    return wide > room ? size * room / wide : size;
+  };
+  const char* const heading = "This screen hasn't been redrawn yet";
+  c.text(heading, L + 80 * s, T + 104 * s, fitted(heading, L + 80 * s, 40 * s, 0), A | 0xffffff, A | 0xe6d6ce,
          kFeLeft, 0, 0, 3 * s);
   char x[64];
   running_screen(x);
-  c.text(std::string("The game is running behind it (") + x + "). Back / Triangle usually leaves it.",
-         L + 84 * s, T + 150 * s, 20 * s, A | 0xd2c4be, A | 0xb4a6a0, kFeLeft, 1);
+  const std::string note = std::string("The game is running behind it (") + x + "). Back / Triangle usually leaves it.";
+  c.text(note, L + 84 * s, T + 150 * s, fitted(note, L + 84 * s, 20 * s, 1), A | 0xd2c4be, A | 0xb4a6a0, kFeLeft, 1);
 }
 
 // Whether the operations from `start` on draw anything beyond the canvas's

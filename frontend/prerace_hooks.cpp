@@ -112,8 +112,11 @@ void hook_parts_slider(CPU* cpu, NativeFn body) {
       g_sliders_pending.title = g_title;
       g_sliders_pending.title_y = g_title_y;
     }
-    // The game draws its slider list twice in some frames: a record drawn
-    // again replaces its first drawing, so the page shows each slider once.
+    // Two of the game's frames fall in one frame number every second blank
+    // (the runner waits one blank a frame, every second buffer swap one more,
+    // which the next frame counts and so runs at once), each drawing the
+    // list: a record drawn again replaces its first drawing, so the page
+    // shows each slider once, as the later frame left it.
     std::vector<PSlider>& list = g_sliders_pending.sliders;
     const auto again = std::find_if(list.begin(), list.end(), [&](const PSlider& o) { return o.record == item; });
     // A slider drawn under another page's title belongs to no page here.

@@ -229,8 +229,11 @@ void ta_prerace_big(uint32_t caller, int32_t, int32_t y, const std::string& text
     case kCourseRecord:
     case kCourseBefore: g_pending.course = text; break;
     case kEntryLine:
-      // The game may draw its list twice in a frame: a line at the same y
-      // with the same text is that line again.
+      // Two of the game's frames fall in one frame number every second
+      // blank: the runner waits one blank a frame, and every second buffer
+      // swap waits for one more, which the next frame then counts, so it
+      // runs at once. Both draw the whole list; a line at the same y with
+      // the same text is that line again, kept once.
       if (g_pending.entries.size() < kEntriesMost &&
           std::none_of(g_pending.entries.begin(), g_pending.entries.end(),
                        [&](const Entry& e) { return e.y == y && e.text == text; }))
@@ -267,7 +270,8 @@ void ta_prerace_text(uint32_t caller, int32_t x, int32_t y, const char* text) {
       g_choice_seen = ta_now();
       break;
     case kLetters: {
-      // As the list's lines: a letter drawn again at its place is kept once.
+      // As the list's lines (two frames' drawings in one frame number): a
+      // letter drawn again at its place is kept once.
       if (!letter_of(text) || g_pending.letters.size() >= kLettersMost) break;
       bool again = false;
       for (const Letter& l : g_pending.letters) again = again || (l.x == x && l.y == y && l.c == text[0]);

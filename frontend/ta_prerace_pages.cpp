@@ -220,9 +220,14 @@ void slider_screen(FeCanvas& c) {
     c.slant(P.x(x0), P.y(y), P.r(656), P.y(y + 132), 0, sel ? 0xec12161eu : kPanelTop, sel ? 0xf0080a0eu : kPanelBottom,
             P.y(1.5f));
     c.rect(P.x(x0), P.y(y), P.x(x0 + 8), P.y(y + 132), sel ? kOrange : kSlate, sel ? kOrangeDark : kSlate);
-    c.text(fe_upper(sl.label), P.x(146), P.y(y + 50), P.y(30), sel ? kOrange : kWhite, sel ? kOrangeLight : kNameLow,
-           kFeLeft, 0);
-    value_unit(c, shown(sl.value), unit, P.x(566), P.y(y + 50), P.y(46), kWhite);
+    // The label keeps 24 clear of its value, which ends at 566 before the
+    // unit: a long label, or a wide face, is shrunk into that room.
+    const std::string label = fe_upper(sl.label), value = shown(sl.value);
+    const float unit_w = unit && *unit ? c.text_w(unit, P.y(23), 1) + P.y(8) : 0;
+    const float room = P.x(566) - unit_w - c.text_w(value, P.y(46), 0) - P.y(24) - P.x(146);
+    c.text(label, P.x(146), P.y(y + 50), fit(c, label, P.y(30), room, 0), sel ? kOrange : kWhite,
+           sel ? kOrangeLight : kNameLow, kFeLeft, 0);
+    value_unit(c, value, unit, P.x(566), P.y(y + 50), P.y(46), kWhite);
     const int64_t range = int64_t(sl.max) - sl.min;
     const float f =
         range <= 0 ? 0.f : float(std::clamp(double(int64_t(sl.value) - sl.min) / double(range), 0.0, 1.0));

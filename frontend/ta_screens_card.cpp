@@ -152,6 +152,25 @@ void ta_card_build(FeCanvas& c) {
   c.footer({{2, "Choose"}, {0, "OK"}});
 }
 
+namespace {
+
+// The rows' pitch, 78 while they leave room for the texts under them, else
+// smaller, the cards and their texts with it. The list ends 12 above the
+// first text under it: the message's capitals (26 high at 690), else the
+// first free-space line's (20 high at 750), else the panel's foot less 20.
+// Six rows at the full pitch reach 782.
+float files_row_pitch(size_t rows, bool more, bool bottom, bool info) {
+  const float below = bottom ? 690 - 13 - 12 : info ? 750 - 10 - 12 : 900 - 20;
+  if (rows == 0) return 78;
+  // The last card's foot, or the "MORE BELOW" line's (15 high, 4 under the
+  // next row's top), at pitch p: 326 + p (rows - 1 + 66 / 78), 326 + p rows + 11.5.
+  const float n = float(rows);
+  const float p = more ? (below - 337.5f) / n : (below - 326) / (n - 1 + 66.0f / 78);
+  return std::clamp(p, 0.0f, 78.0f);
+}
+
+}  // namespace
+
 void ta_files_build(FeCanvas& c) {
   const float s = c.scale, L = c.left, R = c.right;
   const Files& files = g_files_shown;
@@ -183,8 +202,10 @@ void ta_files_build(FeCanvas& c) {
 
   c.text("FILES ON THE CARD", T, 286 * s, 18 * s, kOrange, kOrangeLight, kFeLeft, 1);
   const size_t n = std::min(size_t(std::clamp(files.row_count, 0, int32_t(kRowsMost))), kRowsShown);
+  const bool more = int64_t(n) < files.entries;
+  const float q = files_row_pitch(n, more, !bottom.empty(), !info.empty()) / 78;  // of the full pitch
   for (size_t i = 0; i < n; ++i) {
-    const float y = (326 + 78 * float(i)) * s, m = y + 33 * s;
+    const float y = (326 + 78 * q * float(i)) * s, m = y + 33 * q * s;
     std::vector<FileRow> row = files.rows[i];
     file_row_order(row);
     const std::string name = row.empty() ? std::string() : trimmed_name(row[0].text);
@@ -195,18 +216,17 @@ void ta_files_build(FeCanvas& c) {
     }
     const uint32_t colour = name == "New File" ? kNewFile : name == "Exit" ? kExitFile : kBlue;
     const bool selected = files.row_entry[i] == files.cursor;
-    c.card(T, y, end, y + 66 * s, selected, false, colour);
+    c.card(T, y, end, y + 66 * q * s, selected, false, colour);
     c.layer();
     const uint32_t ink = selected ? kInk : kWhite;
-    const float name_w = c.text(fe_upper(name), T + 50 * s, m, 25 * s, ink, ink, kFeLeft, 1);
+    const float name_w = c.text(fe_upper(name), T + 50 * s, m, 25 * q * s, ink, ink, kFeLeft, 1);
     if (detail.empty()) continue;
     // However many texts a row drew, its details stay on its card, right of the name.
     const float room = end - 30 * s - (T + 50 * s + name_w + 20 * s);
     const uint32_t soft = selected ? kInkSoft : kGrey;
-    c.text(detail, end - 30 * s, m, fitted(c, detail, 20 * s, room, 1), soft, soft, kFeRight, 1);
+    c.text(detail, end - 30 * s, m, fitted(c, detail, 20 * q * s, room, 1), soft, soft, kFeRight, 1);
   }
-  if (int64_t(n) < files.entries)
-    c.text("MORE BELOW", (T + end) / 2, (326 + 78 * float(n) + 4) * s, 15 * s, kGrey, kGrey, kFeCentre, 1);
+  if (more) c.text("MORE BELOW", (T + end) / 2, (326 + 78 * q * float(n) + 4) * s, 15 * s, kGrey, kGrey, kFeCentre, 1);
 
   if (!bottom.empty()) c.text(bottom, T, 690 * s, 26 * s, kWhite, kNameLow, kFeLeft, 0, 0, 2 * s);
   float y = 750 * s;

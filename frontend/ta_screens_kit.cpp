@@ -191,7 +191,13 @@ void lic_badge(FeCanvas& c, int cls, float x, float y, float size, bool dimmed) 
   }
   c.rrect(x - 0.9f * h, y - 0.68f * h, x + 0.9f * h, y + 0.68f * h, 0.098f * size, A | 0xfcfafau, A | 0xdcd2ceu);
   c.text("A", x, y - 0.08f * h, 0.52f * size, A | 0x322a28u, A | 0x0e0b0au, kFeCentre, 0);
-  c.text("INTERNATIONAL", x, y + 0.5f * h, 0.07f * size, A | 0x2824dcu, A | 0x2824dcu, kFeCentre, 1);
+  // The small word sits a little below half way down the lower half: there
+  // the letter's foot (0.22 size below the centre) stays clear of its top.
+  // It keeps within the inner plate (0.9 size wide) less 0.05 size a side,
+  // shrunk when the face draws it wider.
+  const float word = 0.07f * size, wide = c.text_w("INTERNATIONAL", word, 1), room = 0.8f * size;
+  c.text("INTERNATIONAL", x, y + 0.54f * h, wide > room ? word * room / wide : word, A | 0x2824dcu, A | 0x2824dcu,
+         kFeCentre, 1);
 }
 
 }  // namespace

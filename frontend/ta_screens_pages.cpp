@@ -134,7 +134,11 @@ void licence_centre(FeCanvas& c) {
     c.layer();
     p.fitted(kLic[j].full, x + 40, top + 330, 30, kColumnW - 80, kWhite, kPale, 0, 2);
     p.text("8 TESTS", x + 40, top + 378, 17, kOrange, kOrangeLight, kFeLeft, 1);
-    p.wrapped(kLic[j].description, x + 40, top + 430, 21, kColumnW - 80, 36, on ? kLight : kGrey);
+    // The lines every 36, closer when there are more than fit: the last
+    // line's capitals end 12 above the column's foot (540 below its top).
+    const size_t n = fe_wrap(kLic[j].description, p.u(21), p.u(kColumnW - 80)).size();
+    const float step = n > 1 ? std::min(36.0f, (540 - 430 - 12 - 10.5f) / float(n - 1)) : 36;
+    p.wrapped(kLic[j].description, x + 40, top + 430, 21, kColumnW - 80, step, on ? kLight : kGrey);
   }
   c.footer({{2, "Move"}, {0, "Tests"}, {1, "Back"}});
 }

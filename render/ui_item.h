@@ -243,8 +243,10 @@ struct UiItem {
   Kind kind = kGradientRect;  // other values draw nothing
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   float size = 0;
-  uint32_t colour = 0, colour2 = 0;  // 0xAABBGGRR
-  int32_t mode = 0;  // text: <0 left edge at x0, 0 centred, >0 right edge; stroke: 1 closed
+  // A builder sets only what its kind reads: an item left alone is opaque
+  // white, and a text left-aligned.
+  uint32_t colour = 0xFFFFFFFFu, colour2 = 0xFFFFFFFFu;  // 0xAABBGGRR
+  int32_t mode = -1;  // text: <0 left edge at x0, 0 centred, >0 right edge; stroke: 1 closed
   float shadow = 0;
   float outline = 0;
   uint32_t outline_colour = 0xFF000000u;

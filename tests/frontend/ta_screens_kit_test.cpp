@@ -17,6 +17,7 @@
 #include "frontend/fe_home.h"
 #include "frontend/ta_screens.h"
 #include "frontend/ta_screens_kit.h"
+#include "render/render_d3d11.h"
 #include "frontend/ta_screens_state.h"
 #include "game/common/cars/car_data.h"
 #include "game/tamenu/pages/page_pointer.h"
@@ -471,7 +472,13 @@ TEST_F(TaKitTest, LicenceBadges) {
   ASSERT_EQ(ia.size(), 4u);
   expect_item(ia[1], fe_kit::rrect(355, 266, 445, 334, 9.8f, 0x96fcfafau, 0x96dcd2ceu), "inner plate");
   expect_item(ia[2], fe_kit::text("A", 400, 296, 52, 0x96322a28u, 0x960e0b0au, 0), "letter IA");
-  expect_item(ia[3], fe_kit::text("INTERNATIONAL", 400, 325, 7, 0x962824dcu, 0x962824dcu, 0), "word");
+  // The word 0.54 of the half height below the centre: its capitals (from
+  // 327 - 3.5) clear the letter's foot (296 + 26); at 7, or smaller to keep
+  // within 80 (the inner plate's 90 less 5 a side).
+  const float wide = ui_text_width_font("INTERNATIONAL", 7, 1), word = wide > 80 ? 7 * 80 / wide : 7;
+  expect_item(ia[3], fe_kit::text("INTERNATIONAL", 400, 327, word, 0x962824dcu, 0x962824dcu, 0), "word");
+  EXPECT_GT(ia[3].y0 - ia[3].size / 2, ia[2].y0 + ia[2].size / 2 + 1);
+  EXPECT_LE(ui_text_width_font("INTERNATIONAL", ia[3].size, 1), 80.01f);
   for (const UiItem& it : ia) EXPECT_EQ(it.colour >> 24, 0x96u);
 }
 

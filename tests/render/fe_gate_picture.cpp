@@ -6,6 +6,7 @@
 
 #include "frontend/fe_loading.h"
 #include "frontend/fe_screen.h"
+#include "render/render_d3d11.h"
 #include "tests/frontend/resident_kit.h"
 #include "tests/render/fe_loading_picture.h"
 #include "tests/render/fe_picture.h"
@@ -70,11 +71,18 @@ void fe_gate_card_check(const RasterFrame& got, int tolerance, const std::string
   const std::vector<Pt> bar = {{L + 52, T + 40}, {L + 64, T + 40}, {L + 52, T + 150}, {L + 40, T + 150}};
   want.polygon(bar, 0xFF1C70FFu, 0xFF0A40D6u, T + 40, T + 150);
   want.edge_band(bar, 1);
+  // The heading at 40 and the note at 20, each smaller when wider, to end 40
+  // short of the card's right edge.
+  auto fitted = [&](const std::string& s, float x, float size, int font) {
+    const float room = R - 40 - x, wide = ui_text_width_font(s, size, font);
+    return wide > room ? size * room / wide : size;
+  };
+  const std::string heading = "This screen hasn't been redrawn yet";
+  const std::string note = "The game is running behind it (taos 8004DDFC). Back / Triangle usually leaves it.";
   const std::vector<FePictureText> card = {
       {"TORVI ANCALA", L + 84, T + 56, 22, 0xFF1C70FFu, -1, 1, 0},
-      {"This screen hasn't been redrawn yet", L + 80, T + 104, 40, 0xFFFFFFFFu, -1, 0, 3},
-      {"The game is running behind it (taos 8004DDFC). Back / Triangle usually leaves it.", L + 84, T + 150, 20,
-       0xFFD2C4BEu, -1, 1, 0},
+      {heading, L + 80, T + 104, fitted(heading, L + 80, 40, 0), 0xFFFFFFFFu, -1, 0, 3},
+      {note, L + 84, T + 150, fitted(note, L + 84, 20, 1), 0xFFD2C4BEu, -1, 1, 0},
   };
   texts.insert(texts.end(), card.begin(), card.end());
   // The card's and the loading card's texts leave some 15 % unjudged.

@@ -97,6 +97,7 @@ void fe_loading_paint(RefPicture& p, std::vector<FePictureText>& texts, double t
   // faces: its box is left unjudged (the card's list tests place it).
   const float gw = ui_text_width_font(std::to_string(n % 6 + 1), 44, 0);
   p.skip_box(u - gw / 2 - 18, v + 60 - 46, u + gw / 2 + 18, v + 60 + 46);
+  texts.push_back({std::to_string(n % 6 + 1), u, v + 60, 44, alpha(a, 0xffffff), 0, 0, 0, false});
   texts.push_back({"LOADING", u - 30, v + 182, 26, alpha(a, 0xffffff), 0, 0, 2});
   const int k = int(2.5 * t) % 4;
   const float x = u - 30 + ui_text_width_font("LOADING", 26, 0) / 2 + 16;

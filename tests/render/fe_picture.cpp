@@ -98,23 +98,30 @@ std::string text_key(const std::string& s, float x, float y, float size) {
   return "\"" + s + "\"" + b;
 }
 
-// Overlaps the check found that are not mended yet, each by its two strings
-// (in the order drawn): the pre-race slider's label and value, the card
-// files page's last row and its free-block count, a licence badge's small
-// word under its letter. Any other overlap fails.
-bool known_overlap(const std::string& pair) {
-  static const char* const kKnown[][2] = {
-      {"BALANCE", "25"}, {"REPLAY 5", "Free blocks 9/15"}, {"INTERNATIONAL", "A"}, {"A", "INTERNATIONAL"}};
-  for (const auto& k : kKnown) {
-    const std::string a = std::string("\"") + k[0] + "\" at ", b = std::string(" / \"") + k[1] + "\" at ";
-    if (pair.compare(0, a.size(), a) == 0 && pair.find(b) != std::string::npos) return true;
-  }
+// Pictures whose expected texts still lack some of the page's own (badge
+// letters, wrapped descriptions, keys, numbers in discs): only their expected
+// texts are looked for in the list. Every other picture's drawn texts must
+// each be expected.
+bool one_way(const std::string& stem) {
+  static const char* const kOneWay[] = {
+      "custom_race_car_list", "custom_race_course", "fe_course", "fe_title", "ta_card_keyboard",
+      "ta_dealer_maker", "ta_dealer_used_hub", "ta_garage_empty", "ta_garage_full", "ta_garage_pick_none",
+      "ta_garage_pick_some", "ta_page_licence_centre", "ta_page_licence_list", "ta_page_machine_test",
+      "ta_page_test_entry", "ta_post", "ta_prerace_dialog", "ta_race_event", "ta_race_event_no_car",
+      "ta_race_event_refused", "ta_race_icons", "ta_race_info", "ta_race_league", "ta_records",
+      "ta_result_fail", "ta_result_pass"};
+  // The Direct3D 11 device's pictures are named as the recording device's, and "_d3d11".
+  const std::string base = stem.size() > 6 && stem.compare(stem.size() - 6, 6, "_d3d11") == 0
+                               ? stem.substr(0, stem.size() - 6)
+                               : stem;
+  for (const char* s : kOneWay)
+    if (base == s) return true;
   return false;
 }
 
 // Each expected text a text item of the drawn list: its string at its
 // anchor, size and alignment; then the overlaps of all the list's texts.
-void check_drawn_texts(const std::vector<FeOp>& ops, const std::vector<Text>& want) {
+void check_drawn_texts(const std::vector<FeOp>& ops, const std::vector<Text>& want, const std::string& stem) {
   const std::vector<FeDrawnText> got = fe_drawn_texts(ops);
   std::vector<bool> used(got.size());
   for (const Text& w : want) {
@@ -129,8 +136,17 @@ void check_drawn_texts(const std::vector<FeOp>& ops, const std::vector<Text>& wa
       if (g.s == w.s) near += "; drawn" + text_key(g.s, g.x, g.y, g.size).substr(g.s.size() + 2) + " mode " + std::to_string(g.mode);
     ADD_FAILURE() << "no text item " << text_key(w.s, w.x, w.y, w.size) << " mode " << w.mode << near;
   }
-  for (const std::string& o : fe_text_overlaps(got))
-    if (!known_overlap(o)) ADD_FAILURE() << "texts overlap: " << o;
+  // And each drawn text an expected one: a string drawn again a step from
+  // an expected one is that text's bevel or glow.
+  for (size_t i = 0; i < got.size() && !one_way(stem); ++i) {
+    if (used[i]) continue;
+    bool twin = false;
+    for (size_t k = 0; k < got.size() && !twin; ++k)
+      twin = used[k] && got[k].s == got[i].s && std::fabs(got[k].x - got[i].x) <= 3 && std::fabs(got[k].y - got[i].y) <= 3;
+    if (!twin) ADD_FAILURE() << "text item not expected: " << text_key(got[i].s, got[i].x, got[i].y, got[i].size) << " mode " << got[i].mode;
+  }
+  for (const std::string& o : fe_text_overlaps(got)) ADD_FAILURE() << "texts overlap: " << o;
+  for (const std::string& o : fe_texts_off_their_cards(ops)) ADD_FAILURE() << "text past its card: " << o;
 }
 
 }  // namespace
@@ -176,6 +192,54 @@ std::vector<std::string> fe_text_overlaps(const std::vector<FeDrawnText>& texts)
   return out;
 }
 
+std::vector<std::string> fe_texts_off_their_cards(const std::vector<FeOp>& ops) {
+  // Cards: faces at least half opaque (glows and bands are fainter): round
+  // rectangles, discs (a coin, a button), and the canvas's card faces, quads
+  // of the card's 1.2 soft edge at the pictures' scale 1 (shades, panels and
+  // rays have other edges).
+  struct Card {
+    float x0, y0, x1, y1;
+  };
+  std::vector<Card> cards;
+  for (const FeOp& o : ops) {
+    if (o.kind != FeOp::kItems) continue;
+    for (const UiItem& it : o.items) {
+      if ((it.colour >> 24) < 0x80) continue;  // a glow or a band, not a face
+      if (it.kind == UiItem::kDisc) {
+        cards.push_back({it.x0 - it.size, it.y0 - it.size, it.x0 + it.size, it.y0 + it.size});
+      } else if (it.kind == UiItem::kRoundRect) {
+        cards.push_back({std::min(it.x0, it.x1), std::min(it.y0, it.y1), std::max(it.x0, it.x1), std::max(it.y0, it.y1)});
+      } else if (it.kind == UiItem::kQuad && it.points.size() >= 8 && std::fabs(it.outline - 1.2f) < 1e-3f) {
+        Card c{it.points[0], it.points[1], it.points[0], it.points[1]};
+        for (size_t i = 2; i < 8; i += 2) {
+          c.x0 = std::min(c.x0, it.points[i]), c.x1 = std::max(c.x1, it.points[i]);
+          c.y0 = std::min(c.y0, it.points[i + 1]), c.y1 = std::max(c.y1, it.points[i + 1]);
+        }
+        cards.push_back(c);
+      }
+    }
+  }
+  std::vector<std::string> out;
+  for (const FeDrawnText& t : fe_drawn_texts(ops)) {
+    // Its card: the smallest that holds the middle of its box more than a
+    // pixel inside (a text beside a card, level with its edge, is not on it).
+    const float cx = (t.x0 + t.x1) / 2, cy = (t.y0 + t.y1) / 2;
+    const Card* card = nullptr;
+    for (const Card& c : cards)
+      if (c.x0 + 1 < cx && cx < c.x1 - 1 && c.y0 + 1 < cy && cy < c.y1 - 1 &&
+          (!card || (c.x1 - c.x0) * (c.y1 - c.y0) < (card->x1 - card->x0) * (card->y1 - card->y0)))
+        card = &c;
+    // Past it by more than a pixel: the face's own measures round.
+    if (card && (t.x0 < card->x0 - 1 || t.x1 > card->x1 + 1 || t.y0 < card->y0 - 1 || t.y1 > card->y1 + 1)) {
+      char b[96];
+      std::snprintf(b, sizeof b, " (%.1f..%.1f) on a card %.1f..%.1f x %.1f..%.1f", t.x0, t.x1, card->x0, card->x1,
+                    card->y0, card->y1);
+      out.push_back(text_key(t.s, t.x, t.y, t.size) + b);
+    }
+  }
+  return out;
+}
+
 std::vector<FeOp> fe_picture_ops() {
   std::vector<FeOp> ops;
   FeCanvas fc(ops, kFePictureW, kFePictureH);
@@ -203,10 +267,11 @@ void fe_picture_compare(const RasterFrame& got, RefPicture& want, const std::vec
                         int tolerance, const std::string& stem, size_t min_judged) {
   if (g_have_drawn) {
     SCOPED_TRACE(stem);
-    check_drawn_texts(g_drawn, texts);
+    check_drawn_texts(g_drawn, texts, stem);
     fe_picture_forget_drawn();
   }
   for (const Text& t : texts) {
+    if (!t.ink) continue;
     const Box b = text_box(t);
     want.skip_box(float(b.x0), float(b.y0), float(b.x1), float(b.y1));
   }
@@ -230,6 +295,7 @@ void fe_picture_compare(const RasterFrame& got, RefPicture& want, const std::vec
 
   // Each text is inked inside its box, with pixels of its top colour.
   for (const Text& t : texts) {
+    if (!t.ink) continue;
     SCOPED_TRACE(t.s);
     const Box b = text_box(t);
     const FeInk ink = fe_ink(got, want, b.x0, b.y0, b.x1, b.y1, t.colour);
@@ -354,4 +420,33 @@ void fe_ref_footer(RefPicture& p, std::vector<FePictureText>& texts,
     x -= 44 + r;
   }
   fe_ref_footer_bars(p, texts, title);
+}
+
+void fe_ref_header_texts(std::vector<FePictureText>& texts, const std::string& label, const std::string& title) {
+  texts.push_back({label, 96, 66, 22, kAccent, -1, 1, 0});
+  texts.push_back({title, 92, 116, 52, kWhite, -1, 0, 3});
+}
+
+void fe_ref_status_texts(std::vector<FePictureText>& texts, const std::string& money, const std::string& day,
+                         const std::string& car) {
+  texts.push_back({"CREDITS", 1824, 58, 16, kGrey, 1, 1, 0});
+  texts.push_back({money, 1824, 96, 34, kWhite, 1, 0, 2});
+  const float x_day = 1824 - std::max(width("CREDITS", 16, 1), width(money, 34, 0)) - 56;
+  texts.push_back({"DAY", x_day, 58, 16, kGrey, 1, 1, 0});
+  texts.push_back({day, x_day, 96, 34, kWhite, 1, 0, 2});
+  if (!car.empty()) texts.push_back({car, 1824, 138, 18, kLight, 1, 1, 0});
+}
+
+void fe_ref_footer_texts(std::vector<FePictureText>& texts, const std::vector<std::pair<int, std::string>>& entries,
+                         const std::string& title) {
+  const float y = 1018, r = 19;
+  float x = 1824;
+  for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
+    texts.push_back({e->second, x, y, 22, kLight, 1, 1, 0});
+    const float g = e->first == 6 ? 1.9f * r : r;
+    x -= 12 + width(e->second, 22, 1) + g;
+    if (e->first == 6) texts.push_back({"L1 R1", x, y, 0.62f * r, kLight, 0, 1, 0});
+    x -= 44 + g;
+  }
+  if (!title.empty()) texts.push_back({title, 192, 1018, 18, kGrey, -1, 1, 0});
 }

@@ -30,13 +30,17 @@ struct FePictureText {
   uint32_t colour;
   int mode, font;
   float shadow;
+  // false: a text too small in ink for the ink check (a lone digit), read in
+  // the drawn list only, its box judged or skipped by the picture itself.
+  bool ink = true;
 };
 // The comparison of fe_picture_check for any expected picture: at least
 // `min_judged` pixels judged (0: nine tenths of the frame). When a fixture
 // handed it the list it drew (fe_picture_drawn), the list's text items are
 // read too: each expected text must be one of them, its string where the
-// expected text is anchored, at its size and alignment; and no two of the
-// list's texts may overlap.
+// expected text is anchored, at its size and alignment; each of them must be
+// an expected text; no two of the list's texts may overlap; and none may
+// run past the card it stands on (fe_texts_off_their_cards).
 void fe_picture_compare(const RasterFrame& got, RefPicture& want, const std::vector<FePictureText>& texts,
                         int tolerance, const std::string& stem, size_t min_judged = 0);
 
@@ -58,6 +62,12 @@ std::vector<FeDrawnText> fe_drawn_texts(const std::vector<FeOp>& ops);
 // The pairs of texts of one list whose boxes overlap by more than a pixel
 // each way, "A" / "B" each (a string drawn twice within 3 pixels is one text).
 std::vector<std::string> fe_text_overlaps(const std::vector<FeDrawnText>& texts);
+
+// The texts of a list that run past the card they stand on, each with its
+// box and its card's: a card is a face at least half opaque, a round
+// rectangle, a disc or a canvas card's face (its corners' bounds), and a
+// text's is the smallest one holding the middle of its box.
+std::vector<std::string> fe_texts_off_their_cards(const std::vector<FeOp>& ops);
 
 // The canvas's stat row's value size: `size`, or smaller to end 12 short of
 // its label (at 0.78 of the size) when the row from x0 to x1 is too narrow.
@@ -90,6 +100,18 @@ void fe_ref_glyph(RefPicture& p, int id, float x, float y, float r);
 // (1824) on y = 1018 with their glyphs, the bars and the title.
 void fe_ref_footer(RefPicture& p, std::vector<FePictureText>& texts,
                    const std::vector<std::pair<int, std::string>>& entries, const std::string& title);
+// The texts alone of a screen's shared bands, placed by the widgets' rules
+// at scale 1 (L = 0, R = 1920, H = 1080): the header's small label at (96,
+// 66) and title at (92, 116); the career pages' credits and day at the top
+// right (money and day as the page prints them) with the current car's name
+// under them; the footer's labels laid from the right edge with their
+// glyphs' room (a pill, id 6, carries "L1 R1"), and its title (none when
+// empty).
+void fe_ref_header_texts(std::vector<FePictureText>& texts, const std::string& label, const std::string& title);
+void fe_ref_status_texts(std::vector<FePictureText>& texts, const std::string& money, const std::string& day,
+                         const std::string& car);
+void fe_ref_footer_texts(std::vector<FePictureText>& texts, const std::vector<std::pair<int, std::string>>& entries,
+                         const std::string& title);
 // Within the box: the pixels differing from the expected picture by more
 // than 40 on a channel, and those within 16 of `colour` on all three.
 struct FeInk {

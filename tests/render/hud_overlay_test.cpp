@@ -378,6 +378,34 @@ TEST_F(OverlayTest, TextAlignsOnItsAnchor) {
   }
 }
 
+// A builder sets only the fields its kind reads; the rest keep the item's
+// defaults: opaque white in both colours, left alignment, black outline.
+TEST_F(OverlayTest, AnItemLeftAloneIsWhiteAndLeftAligned) {
+  UiItem t;
+  EXPECT_EQ(t.kind, UiItem::kGradientRect);
+  EXPECT_EQ(t.colour, 0xFFFFFFFFu);
+  EXPECT_EQ(t.colour2, 0xFFFFFFFFu);
+  EXPECT_EQ(t.mode, -1);
+  EXPECT_EQ(t.outline_colour, 0xFF000000u);
+  EXPECT_EQ(t.size, 0);
+  EXPECT_EQ(t.shadow, 0);
+  EXPECT_EQ(t.outline, 0);
+  EXPECT_TRUE(t.text.empty() && t.points.empty());
+  // Drawn as it is: "Hi" at cap height 46 starts at its anchor (the cell
+  // 26 pixels before the pen), white from top to bottom.
+  t.kind = UiItem::kText;
+  t.x0 = 640, t.y0 = 360, t.size = 46;
+  t.text = "Hi";
+  auto v = draw({t});
+  ASSERT_EQ(v.size(), 2u * 3 * 6);
+  EXPECT_NEAR(px(v[0]).x, 640 - 26, 1e-3);
+  for (const OvVtx& o : v) EXPECT_EQ(o.colour, 0xFFFFFFFFu);
+  // A rectangle left alone is opaque white at both edges.
+  UiItem r;
+  r.x1 = 10, r.y1 = 10;
+  for (const OvVtx& o : draw({r})) EXPECT_EQ(o.colour, 0xFFFFFFFFu);
+}
+
 TEST_F(OverlayTest, TextBandsAndAtlasRows) {
   UiItem t = text("H", 100, 360, 46, -1);
   t.colour = 0xFF0000FFu, t.colour2 = 0xFFFF0000u;

@@ -145,14 +145,18 @@ void files(RefPicture& p, std::vector<Text>& texts, bool game_picture) {
   texts.push_back({"FILES ON THE CARD", 850, 286, 18, kOrange, -1, 1, 0});
   const char* const names[6] = {"NEW FILE", "REPLAY 1", "REPLAY 2", "REPLAY 3", "REPLAY 4", "REPLAY 5"};
   const char* const details[6] = {"", "B-5", "A-3", "IA-8", "", ""};
+  // Six rows and "MORE BELOW" (15 high, 4 under a seventh row's top) end 12
+  // above the free-space line's capitals (750 - 10): the pitch p from
+  // 326 + 6 p + 4 + 7.5 = 728, the cards and their texts p / 78 of their size.
+  const float pitch = (728 - 337.5f) / 6, q = pitch / 78;
   for (int i = 0; i < 6; ++i) {
-    const float y = 326 + 78 * float(i), m = y + 33;
+    const float y = 326 + pitch * float(i), m = y + 33 * q;
     const bool lit = i == 2;
-    card(p, 850, y, 1774, y + 66, lit, i == 0 ? 0xff78c828u : kBlue);
-    texts.push_back({names[i], 900, m, 25, lit ? kInk : kWhite, -1, 1, 0});
-    if (*details[i]) texts.push_back({details[i], 1744, m, 20, lit ? 0xff4c403cu : kGrey, 1, 1, 0});
+    card(p, 850, y, 1774, y + 66 * q, lit, i == 0 ? 0xff78c828u : kBlue);
+    texts.push_back({names[i], 900, m, 25 * q, lit ? kInk : kWhite, -1, 1, 0});
+    if (*details[i]) texts.push_back({details[i], 1744, m, 20 * q, lit ? 0xff4c403cu : kGrey, 1, 1, 0});
   }
-  texts.push_back({"MORE BELOW", 1312, 798, 15, kGrey, 0, 1, 0});
+  texts.push_back({"MORE BELOW", 1312, 326 + 6 * pitch + 4, 15, kGrey, 0, 1, 0});
   // The free-space line and its meter over the sixth card: 20 segments of
   // (924 - 19 x 6) / 20 = 40.5, slanted 3.6, 12 of them filled.
   texts.push_back({"Free blocks 9/15", 850, 750, 20, kLight, -1, 1, 0});

@@ -623,6 +623,8 @@ void shop_hub(RefPicture& p, std::vector<Text>& texts) {
     const char* title = k == 0 ? "MUFFLER" : "TURBO";
     texts.push_back({title, cx, y0 + 252, fitted(title, 26, 217, 0), kWhite, 0, 0, 2});
   }
+  // The tuner's sub-title under the header.
+  texts.push_back({"Works tuning parts from NISMO, fitted to the car you drive.", 96, 176, 22, kInk, -1, 1, 0});
   side_panel(p, 1394, 1824, 700);
   texts.push_back({"WORKS TUNER", 1434, 288, 17, kBlue, -1, 1, 0});
   texts.push_back({"NISMO", 1434, 340, fitted("NISMO", 44, 350, 0), kWhite, -1, 0, 3});
@@ -731,6 +733,39 @@ void ta_dealer_picture_check(DealerSheet sheet, const RasterFrame& got, int tole
       }
     }
   }
+  // The chrome's texts: each sheet's header, the career's credits, day and
+  // car (home_kit's 1,234,567 on day 42 in the SKYLINE GT-R), the footer.
+  struct Chrome {
+    const char *label, *title;
+    std::vector<std::pair<int, std::string>> prompts;
+  };
+  const std::vector<std::pair<int, std::string>> kEnter = {{3, "Move"}, {0, "Enter"}, {1, "Back"}},
+                                                 kPick = {{3, "Move"}, {0, "Select"}, {1, "Back"}};
+  const Chrome kChrome[kDealerSheets] = {
+      {"SIMULATION MODE  /  DEALER", "TOYOTA", kEnter},
+      {"SIMULATION MODE  /  NISSAN", "NEW CAR", {{3, "Move"}, {0, "Look at the car"}, {1, "Back"}}},
+      {"SIMULATION MODE  /  NISSAN  /  NEW CAR", "NEW CAR", {{3, "Move"}, {0, "Select"}, {5, "Test drive"}, {1, "Back"}}},
+      {"SIMULATION MODE  /  HONDA / ACURA", "USED CAR", kEnter},
+      {"SIMULATION MODE  /  HONDA / ACURA  /  USED CAR", "USED CAR LIST",
+       {{3, "Choose"}, {0, "Look at the car"}, {1, "Back"}}},
+      {"SIMULATION MODE  /  NISSAN  /  SPECIFICATIONS", "SKYLINE GT-R", {{0, "Select"}, {1, "Back"}}},
+      {"SIMULATION MODE  /  NISSAN  /  ABOUT THIS CAR", "SKYLINE", {{1, "Back"}}},
+      {"SIMULATION MODE  /  NISSAN", "BUY THIS CAR?", kPick},
+      {"SIMULATION MODE  /  HONDA / ACURA  /  USED CAR", "SELL CAR", kPick},
+      {"SIMULATION MODE  /  NISSAN  /  USED CAR", "SELL THIS CAR?", kPick},
+      {"SIMULATION MODE  /  NISSAN", "YOU HAVE BOUGHT", kPick},
+      {"SIMULATION MODE  /  TOYOTA  /  TRD  /  TURBO", "PART FITTED", kPick},
+      {"SIMULATION MODE  /  NISSAN", "NISMO", kEnter},
+      {"SIMULATION MODE  /  NISSAN  /  NISMO", "TURBO", {{3, "Choose"}, {0, "Look at the part"}, {1, "Back"}}},
+      {"SIMULATION MODE  /  NISSAN  /  NISMO  /  TURBO", "Turbo Kit", kPick},
+  };
+  const Chrome& ch = kChrome[int(sheet)];
+  fe_ref_header_texts(texts, ch.label, ch.title);
+  fe_ref_status_texts(texts, "1,234,567 Cr.", "42", "SKYLINE GT-R");
+  fe_ref_footer_texts(texts, ch.prompts, "TORVI ANCALA  SIMULATION");
+  // The description page's cursor is on the rail's EXIT: its caption tag,
+  // 30 right of the button's edge (130 + 34) on its line.
+  if (sheet == DealerSheet::kDesc) texts.push_back({"EXIT", 130 + 34 + 30, 268, 18, 0xff181210u, -1, 1, 0});
   // The chrome's header, rail and footer are judged by the kit's pictures.
   p.skip_box(0, 0, 1920, 200);
   p.skip_box(0, 200, 240, 1080);

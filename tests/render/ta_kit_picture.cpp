@@ -322,7 +322,12 @@ void brief(RefPicture& p, std::vector<Text>& texts, bool manual) {
     const float code_w = width(kCode[k], 56, 0);
     texts.push_back({kCode[k], a + 60, 782, code_w > 114 ? 56 * 114 / code_w : 56, ink, -1, 0, 0});
     texts.push_back({kName[k], a + 190, 770, 26, ink, -1, 1, 0});
-    texts.push_back({kNote[k], a + 190, 814, 19, selected ? 0xff4c403cu : kGrey, -1, 1, 0});
+    // The note within 554 - 190 - 24 of its start, in lines 26 apart.
+    float ny = 814;
+    for (const std::string& line : fe_wrap(kNote[k], 19, 554 - 190 - 24)) {
+      texts.push_back({line, a + 190, ny, 19, selected ? 0xff4c403cu : kGrey, -1, 1, 0});
+      ny += 26;
+    }
   }
   // The footer: Back, Start the test, Transmission from the right.
   p.rect(0, 930, 1920, 1080, 0, 0xC8000000u);

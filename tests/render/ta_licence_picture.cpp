@@ -341,5 +341,16 @@ void ta_licence_picture_check(LicenceSheet sheet, const RasterFrame& got, int to
       min_judged = size_t(kFePictureW) * kFePictureH * 2 / 3;
       break;
   }
+  // The footer's labels (its bars and title are the pages' own above).
+  using Prompts = std::vector<std::pair<int, std::string>>;
+  const Prompts kPrompts[kLicenceSheets] = {{{0, "Continue"}},
+                                            {{0, "Continue"}},
+                                            {},
+                                            {},
+                                            {{0, "Continue"}},
+                                            {{0, "Continue"}},
+                                            {{3, "Choose"}, {0, "First test"}, {5, "Start the session"}},
+                                            {{3, "Session"}, {1, "Back"}}};
+  fe_ref_footer_texts(texts, kPrompts[int(sheet)], "");
   fe_picture_compare(got, want, texts, tolerance, stem, min_judged);
 }

@@ -285,6 +285,23 @@ void ta_pages_picture_check(PageSheet sheet, const RasterFrame& got, int toleran
   std::vector<Text> texts;
   RefPicture want(kFePictureW, kFePictureH);
   const bool dirty = sheet == PageSheet::kWashDirty;
+  // The career chrome's texts: each page's header, home_kit's 1,234,567 on
+  // day 42 in the SKYLINE GT-R, the footer.
+  using Prompts = std::vector<std::pair<int, std::string>>;
+  const struct {
+    const char *label, *title;
+    Prompts prompts;
+  } kChrome[kPageSheets] = {
+      {"SIMULATION MODE  /  CAR WASH", "CAR WASH", {{3, "Move"}, {0, "Wash"}, {1, "Back"}}},
+      {"SIMULATION MODE  /  CAR WASH", "CAR WASH", {{3, "Move"}, {0, "Wash"}, {1, "Back"}}},
+      {"SIMULATION MODE  /  LICENSE CENTER", "LICENSE", {{3, "Move"}, {0, "Tests"}, {1, "Back"}}},
+      {"SIMULATION MODE  /  LICENSE CENTER", "A-CLASS LICENSE", {{3, "Choose"}, {0, "Take the test"}, {1, "Back"}}},
+      {"SIMULATION MODE  /  MACHINE TEST", "MACHINE TEST", {{3, "Move"}, {0, "Select"}, {1, "Back"}}},
+      {"SIMULATION MODE  /  MACHINE TEST", "0-1000 m TIME TRIAL", {{3, "Move"}, {0, "Select"}, {1, "Back"}}},
+  };
+  fe_ref_header_texts(texts, kChrome[int(sheet)].label, kChrome[int(sheet)].title);
+  fe_ref_status_texts(texts, "1,234,567 Cr.", "42", "SKYLINE GT-R");
+  fe_ref_footer_texts(texts, kChrome[int(sheet)].prompts, "TORVI ANCALA  SIMULATION");
   if (sheet == PageSheet::kLicenceList || sheet == PageSheet::kMachineTest || sheet == PageSheet::kTestEntry) {
     (sheet == PageSheet::kLicenceList ? licence_list : sheet == PageSheet::kMachineTest ? machine_test : test_entry)(
         want, texts);

@@ -277,7 +277,9 @@ void sliders(RefPicture& p, std::vector<Text>& texts) {
     const float x0 = k.sel ? 96 : 114;
     slant(p, x0, y, 1264, y + 132, 0, k.sel ? 0xec12161eu : kPanelTop, k.sel ? 0xf0080a0eu : kPanelBottom, 1.5f);
     fe_ref_rect(p, x0, y, x0 + 8, y + 132, k.sel ? kOrange : kSlate, k.sel ? kOrangeDark : kSlate);
-    texts.push_back({k.label, 146, y + 50, 30, k.sel ? kOrange : kWhite, -1, 0, 0});
+    // The label shrunk, when need be, to keep 24 clear of the value before its unit.
+    const float room = 566 - (width("kg/mm", 23, 1) + 8) - width(k.value, 46, 0) - 24 - 146;
+    texts.push_back({k.label, 146, y + 50, fitted(k.label, 30, room, 0), k.sel ? kOrange : kWhite, -1, 0, 0});
     value_unit(texts, k.value, "kg/mm", 566, y + 50, 46, kWhite);
     fe_ref_rrect(p, 626, y + 44, 1204, y + 56, 6, 0x1effffffu, 0x1effffffu);
     if (k.f > 0)

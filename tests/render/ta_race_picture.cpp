@@ -526,6 +526,10 @@ void two_slots(RefPicture& p, std::vector<Text>& texts, bool glow) {
   }
   p.skip_box(648, 264, 932, 548);   // card 1 and its halo
   p.skip_box(1056, 312, 1204, 500);  // card 2, dimmed
+  // Each card's slot character at (cx, 406 - 0.095 x 180), 0.2 of its size
+  // (in the skipped boxes: read in the list only).
+  texts.push_back({"1", 790, 406 - 0.095f * 180, 0.2f * 180, 0xffffaa78u, 0, 0, 0, false});
+  texts.push_back({"2", 1130, 406 - 0.095f * 180, 0.2f * 180, 0x50ffaa78u, 0, 0, 0, false});
   texts.push_back({"MEMORY CARD 1", 790, 530, 18, kWhite, 0, 1, 0});
   texts.push_back({"MEMORY CARD 2", 1130, 530, 18, kGrey, 0, 1, 0});
   texts.push_back({"NO CARD", 1130, 558, 15, kGrey, 0, 1, 0});
@@ -906,5 +910,49 @@ void ta_race_picture_check(RaceSheet sheet, const RasterFrame& got, int toleranc
       least = size_t(kFePictureW) * kFePictureH * 3 / 4;
       break;
   }
+  // The chrome's texts: each page's header, the career's credits, day and car
+  // (home_kit's 1,234,567 on day 42 in the SKYLINE GT-R), the footer; the car
+  // pick and the test-drive offer stand alone, under the canvas's own title.
+  using Prompts = std::vector<std::pair<int, std::string>>;
+  const Prompts kEnter = {{3, "Move"}, {0, "Enter"}, {1, "Back"}};
+  const Prompts kGarage = {{2, "Choose"}, {0, "Look at the car"}, {6, "Sort"}, {1, "Back"}};
+  struct Chrome {
+    const char *label, *title;
+    Prompts prompts;
+  };
+  const Chrome kChrome[] = {
+      {"SIMULATION MODE  /  MY HOME", "MY HOME", kEnter},
+      {"SIMULATION MODE  /  MY HOME  /  GARAGE", "GARAGE", {{3, "Choose"}, {0, "Select"}, {1, "Back"}}},
+      {"SIMULATION MODE  /  MY HOME", "COLLECTION", {{3, "Move"}, {1, "Back"}}},
+      {nullptr, nullptr, {}},
+      {"SIMULATION MODE  /  GO RACE", "GO RACE", kEnter},
+      {"SIMULATION MODE  /  GO RACE", "TA LEAGUE", kEnter},
+      {"SIMULATION MODE  /  GO RACE  /  SPECIAL EVENT", "FF CHALLENGE",
+       {{3, "Move"}, {0, "Select"}, {5, "Change car"}, {1, "Back"}}},
+      {"SIMULATION MODE  /  GO RACE  /  SPECIAL EVENT", "FF CHALLENGE",
+       {{3, "Move"}, {0, "Select"}, {5, "Change car"}, {1, "Back"}}},
+      {"SIMULATION MODE  /  GO RACE  /  SPECIAL EVENT", "FF CHALLENGE", {{3, "Move"}, {0, "Select"}, {1, "Back"}}},
+      {"SIMULATION MODE  /  GO RACE  /  RACE INFO", "RACE INFO", {{1, "Back"}}},
+      {"SIMULATION MODE  /  MY HOME  /  LOAD & SAVE", "SAVE", {{2, "Choose"}, {0, "OK"}, {1, "Back"}}},
+      {"SIMULATION MODE  /  MY HOME  /  LOAD & SAVE", "SAVE", {{2, "Choose"}, {0, "OK"}}},
+      {"SIMULATION MODE  /  MY HOME  /  TRADE", "TRADE", {{2, "Choose"}, {0, "OK"}}},
+      {"SIMULATION MODE  /  MY HOME", "GARAGE", kGarage},
+      {nullptr, nullptr, {{1, "Back"}}},
+      {nullptr, nullptr, {{2, "Choose"}, {0, "Drive"}, {1, "Cancel"}}},
+      {"SIMULATION MODE  /  MY HOME", "GARAGE", kGarage},
+      {nullptr, nullptr, {{2, "Choose"}, {0, "Drive this car"}, {6, "Sort"}, {1, "Back"}}},
+  };
+  static_assert(sizeof kChrome / sizeof kChrome[0] == size_t(RaceSheet::kPickSome) + 1);
+  const Chrome& ch = kChrome[int(sheet)];
+  if (ch.label) {
+    fe_ref_header_texts(texts, ch.label, ch.title);
+    const bool no_car = sheet == RaceSheet::kGarageEmpty || sheet == RaceSheet::kEventNoCar;
+    fe_ref_status_texts(texts, "1,234,567 Cr.", "42", no_car ? "" : "SKYLINE GT-R");
+  }
+  if (!ch.prompts.empty())
+    fe_ref_footer_texts(texts, ch.prompts, ch.label ? "TORVI ANCALA  SIMULATION" : "TORVI ANCALA  ARCADE");
+  // The race information's cursor is on the rail's EXIT: its caption tag, 30
+  // right of the button's edge (130 + 34) on its line.
+  if (sheet == RaceSheet::kRaceInfo) texts.push_back({"EXIT", 130 + 34 + 30, 268, 18, kInk, -1, 1, 0});
   fe_picture_compare(got, want, texts, tolerance, stem, least);
 }

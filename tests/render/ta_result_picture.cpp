@@ -186,5 +186,11 @@ void ta_result_picture_check(ResultSheet sheet, const RasterFrame& got, int tole
       new_car(want, texts, "A NEW CAR", false);
       break;
   }
+  // The header of the race side, and the footer with Continue once the page
+  // has settled (the championship's early frame has none).
+  const char* const kTitle[kResultSheets] = {"RACE RESULT",      "RACE RESULT", "POLE POSITION", "CONGRATULATIONS!",
+                                             "CONGRATULATIONS!", "PRIZE CAR",   "PRIZE CAR"};
+  fe_ref_header_texts(texts, "SIMULATION MODE  /  GO RACE", kTitle[int(sheet)]);
+  if (sheet != ResultSheet::kChampionEarly) fe_ref_footer_texts(texts, {{0, "Continue"}}, "TORVI ANCALA  SIMULATION");
   fe_picture_compare(got, want, texts, tolerance, stem, size_t(kFePictureW) * kFePictureH / 2);
 }

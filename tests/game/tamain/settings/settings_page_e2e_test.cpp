@@ -526,3 +526,55 @@ TEST_F(SettingsPageEndToEnd, InThePreservationModesTheSlidersAreNotCaptured) {
 }
 
 }  // namespace
+
+// The game draws a page twice in one frame number, and the capture keeps
+// each slider once. The frame-loop runner waits for one vertical blank a
+// frame, and on every second frame the buffer swap waits for one more
+// (when buffer 0 becomes the work buffer); that blank counts for the next
+// frame, which then runs at once. So two whole frames, each drawing the
+// list once on its own ordering table, fall between the same two blanks:
+// here, every frame number with any slider holds two frames' drawings of
+// both sliders. Shown is one card a slider, as the later frame drew it.
+TEST_F(SettingsPageEndToEnd, TwoFramesOfOneBlankDrawTheListTwiceAndEachSliderShowsOnce) {
+  const int32_t saved_level = g_original_game;
+  g_original_game = 0;
+  ta_prerace::reset();
+  constexpr uint32_t kBias = 0x801e0000, kGrip = 0x801e0010;
+  put_str(kBias, "BIAS");
+  put_str(kGrip, "GRIP");
+  sw(kSliders30 + kSliderLabel, kBias);
+  sw(kSliders30 + kSliderSize + kSliderLabel, kGrip);
+  // Per frame number: the frames that started drawing in it, and each
+  // slider drawn with the ordering table it went into and its row's y.
+  std::map<Stamp, int> frames;
+  struct Draw {
+    uint32_t record, table;
+    int32_t y;
+  };
+  std::map<Stamp, std::vector<Draw>> drawn;
+  StandIn slider(TA_SLOT(tamain_8004d998), [&](CPU* cpu) {
+    drawn[ta_now()].push_back({cpu->a1(), cpu->a0(), int32_t(cpu->a3())});
+    tamain_8004d998(cpu);
+  });
+  int checked = 0;
+  run_script([&](bool on) {
+    ++frames[ta_now()];
+    if (!on || ta_prerace::g_sliders.sliders.empty()) return;
+    // The last whole frame number's list: two drawings of two records.
+    auto last = drawn.find(ta_prerace::g_parts_frame);
+    if (last == drawn.begin() || last == drawn.end()) return;
+    const std::vector<Draw>& d = std::prev(last)->second;
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_EQ(d[0].record, d[2].record);
+    EXPECT_EQ(d[1].record, d[3].record);
+    EXPECT_NE(d[0].table, d[2].table);  // two frames: one on each ordering table
+    ASSERT_EQ(ta_prerace::g_sliders.sliders.size(), 2u);
+    ++checked;
+  });
+  g_original_game = saved_level;
+  ASSERT_GT(checked, 10);
+  // Every frame number in which the game drew started two frames' drawing.
+  int pairs = 0;
+  for (const auto& [f, calls] : drawn) pairs += calls.size() == 4 && frames[f] == 2;
+  EXPECT_GE(pairs, int(drawn.size()) - 2);  // the first and the last may hold one frame alone
+}
