@@ -180,7 +180,9 @@ void PreviewVideo::Impl::upload(const Frame& f) {
   has_picture = texture->write(f.pixels.data(), f.width, f.height);
 }
 
-PreviewVideo::~PreviewVideo() {
+PreviewVideo::~PreviewVideo() { release(); }
+
+void PreviewVideo::release() {
   if (!impl_) return;
   if (impl_->thread.joinable()) {
     {
@@ -192,6 +194,7 @@ PreviewVideo::~PreviewVideo() {
   }
   impl_->texture->release();
   delete impl_;
+  impl_ = nullptr;
 }
 
 void PreviewVideo::init(void* device, void* context, const std::string& folder) {
