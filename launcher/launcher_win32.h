@@ -10,3 +10,11 @@ using LauncherD2DMaker = HRESULT (*)(REFIID iid, void** factory);
 void launcher_set_d2d_maker(LauncherD2DMaker maker);
 // The updater of the next run_launcher calls; an empty record restores the build's.
 void launcher_set_updater(const launcher::Updater& updater);
+
+// Tests: the next EndDraw of the window reports `result` instead of its own
+// (D2DERR_RECREATE_TARGET, as after a driver reset); the render targets made
+// and the frames drawn to the end so far; the layout's scale now.
+void launcher_end_draw_reports_once(HRESULT result);
+int launcher_targets_made();
+int launcher_frames_drawn();
+float launcher_scale();
