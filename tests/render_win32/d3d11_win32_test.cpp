@@ -307,12 +307,10 @@ TEST(D3D11Win32, ALostDeviceIsOpenedAgainAndTheGameGoesOnDrawing) {
   d->reopen = reopen_reduced;
   draw_lists(d, false);
   d->present(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
-  const DrawDevice* first = d->dev;
 
   d3d11_device_fail_next_for_tests(int32_t(DXGI_ERROR_DEVICE_REMOVED), 0);
   d->present(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
-  EXPECT_EQ(g_reopens, 1);
-  EXPECT_NE(d->dev, first);
+  EXPECT_EQ(g_reopens, 1);  // (the new device may lie where the old one did: no address compared)
   EXPECT_EQ(d->ok, 1);
   EXPECT_NE(read_file("tarecomp.log").find("D3D11: Present reports the device lost 887a0005"), std::string::npos);
   // Without a primitive drawn again, the new target shows video memory exactly.
