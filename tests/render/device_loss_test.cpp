@@ -3,7 +3,10 @@
 // picture goes on, or the software picture takes over.
 #include <string>
 
+#include "frontend/fe_build.h"
 #include "render/soft_show.h"
+#include "runtime/cpu.h"
+#include "tests/frontend/resident_kit.h"
 #include "tests/kit/guest_kit.h"
 #include "tests/render/recording_device.h"
 
@@ -37,13 +40,23 @@ class DeviceLoss : public RendererTest {
  protected:
   void SetUp() override {
     RendererTest::SetUp();
+    forget_front_end();
     g_reopened = Reopened{};
     d->reopen = reopen_recording;
     log_before = read_file("tarecomp.log");
   }
   void TearDown() override {
+    forget_front_end();
     dev = nullptr;  // the renderer owns whichever device it holds now
     RendererTest::TearDown();
+  }
+  // The frames go through the front end's choice of screen: no screen of an
+  // earlier test is up, and none of these is left for a later one.
+  static void forget_front_end() {
+    fe_kit::forget_screens();
+    fe_build_reset();
+    g_cpu.cycles = 0;
+    g_ui.clear();
   }
   // A frame: a flat triangle in the shown picture, then its presentation.
   void frame() {
