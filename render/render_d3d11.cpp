@@ -118,6 +118,9 @@ bool ScaledRenderer::survive_device_loss() {
   delete sky.art;
   sky.art = hd_link_make();
   sky.ok = false;
+  sky.prefetched.clear();  // the new stores fetch again what the old ones held
+  sky.steady = 0;
+  fe->cars_queued = false;
   fe->preview.release();
   delete dev;
   dev = device_losses <= kMaxDeviceLosses && reopen ? reopen(hwnd, out_w, out_h, scale_x, scale_y) : nullptr;
