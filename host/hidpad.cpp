@@ -11,17 +11,25 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kMaxReport = 78;
 constexpr int kReadsPerPoll = 32;
+// A Rumblor 4 over Bluetooth asks for its full input reports with a feature
+// read; tried again once a second, a few times, when the pad does not answer.
+constexpr int kFeatureTries = 3;
 
 struct Pad {
   bool open = false;
   int kind = 0;
   bool bluetooth = false;
-  int in_len = 0, out_len = 0;
+  int in_len = 0, out_len = 0, feature_len = 0;
+  std::vector<uint8_t> wire;  // the report as written, padded to the device's length
+  bool write_failed = false;  // the first refused write has been logged
+  int feature_tries = 0;      // 0: no feature read wanted or it was answered
+  uint32_t feature_tick = 0;
   bool read_pending = false;
   uint8_t last[kMaxReport] = {};
   int last_len = 0;  // 0: nothing sent yet
@@ -60,6 +68,20 @@ int known_kind(uint16_t vendor, uint16_t product) {
   }
 }
 
+// The feature read that turns a Rumblor 4 over Bluetooth to its full input
+// reports. Without an answer the pad stays on its short reports, which still
+// carry the sticks and buttons; the first refusal is logged.
+void ask_full_reports() {
+  const bool first = pad.feature_tries == 0;
+  pad.feature_tick = ticks();
+  if (hidio_get_feature(0x02, std::max(64, pad.feature_len))) {
+    pad.feature_tries = 0;
+    return;
+  }
+  if (first) rt_log(0, "controller: the pad did not answer the request for its full reports");
+  pad.feature_tries = first ? 1 : pad.feature_tries + 1;
+}
+
 void scan() {
   scan_done = true;
   for (const std::string& path : hidio_paths()) {
@@ -78,9 +100,10 @@ void scan() {
     pad.kind = kind;
     pad.in_len = info.in_len;
     pad.out_len = info.out_len;
+    pad.feature_len = info.feature_len;
     pad.bluetooth = info.in_len >= 65;
-    if (kind == kHidRumblor && pad.bluetooth) hidio_get_feature(0x02, 64);
     rt_log(0, "controller: %s over %s", pad_name(kind), pad.bluetooth ? "Bluetooth" : "USB");
+    if (kind == kHidRumblor && pad.bluetooth) ask_full_reports();
     return;
   }
 }
@@ -114,7 +137,6 @@ void output(const HidPadOutput& o, bool force) {
   if (!pad.open) return;
   uint8_t rep[kMaxReport];
   int len = hidpad_build(pad.kind, pad.bluetooth, o, rep);
-  int send_len = (pad.out_len > 0 && pad.out_len < len) ? pad.out_len : len;
 
   bool same = pad.last_len == len && std::memcmp(pad.last, rep, size_t(len)) == 0;
   if (same && !force) {
@@ -122,27 +144,43 @@ void output(const HidPadOutput& o, bool force) {
     if (!(pad.bluetooth && !pad.full_seen) && !keep_alive) return;
   }
 
-  uint8_t wire[kMaxReport];
-  std::memcpy(wire, rep, size_t(len));
-  if (pad.bluetooth) {
-    if (pad.kind == kHidHapticor) {
-      wire[1] = uint8_t(pad.seq << 4);
-      pad.seq = (pad.seq + 1) & 15;
-    }
-    const uint8_t header = 0xA2;
-    uint32_t crc = hidpad_crc32(0, &header, 1);
-    crc = hidpad_crc32(crc, wire, len - 4);
-    for (int i = 0; i < 4; ++i) wire[len - 4 + i] = uint8_t(crc >> (8 * i));
-  }
+  int seq = pad.seq;
+  if (pad.bluetooth && pad.kind == kHidHapticor) pad.seq = (pad.seq + 1) & 15;
+  const int send_len = hidpad_wire_length(len, pad.out_len);
+  pad.wire.resize(size_t(send_len));
+  hidpad_wire(pad.kind, pad.bluetooth, rep, len, seq, pad.wire.data(), send_len);
 
   if (hidio_write_busy()) return;
-  if (hidio_write_start(wire, send_len) == HidIo::failed) return;
+  if (hidio_write_start(pad.wire.data(), send_len) == HidIo::failed) {
+    if (!pad.write_failed)
+      rt_log(0, "controller: the pad refused an output report of %d bytes; rumble and lights may not arrive",
+             send_len);
+    pad.write_failed = true;
+    return;
+  }
   std::memcpy(pad.last, rep, size_t(len));
   pad.last_len = len;
   pad.last_tick = ticks();
 }
 
 }  // namespace
+
+int hidpad_wire_length(int report_len, int out_len) { return out_len > 0 ? out_len : report_len; }
+
+void hidpad_wire(int kind, bool bluetooth, const uint8_t* rep, int len, int seq, uint8_t* wire,
+                 int wire_len) {
+  std::memset(wire, 0, size_t(wire_len));
+  uint8_t own[kMaxReport];
+  std::memcpy(own, rep, size_t(len));
+  if (bluetooth) {
+    if (kind == kHidHapticor) own[1] = uint8_t(seq << 4);
+    const uint8_t header = 0xA2;
+    uint32_t crc = hidpad_crc32(0, &header, 1);
+    crc = hidpad_crc32(crc, own, len - 4);
+    for (int i = 0; i < 4; ++i) own[len - 4 + i] = uint8_t(crc >> (8 * i));
+  }
+  std::memcpy(wire, own, size_t(std::min(len, wire_len)));
+}
 
 uint32_t hidpad_crc32(uint32_t crc, const uint8_t* p, int n) {
   if (!crc_ready) crc_init();
@@ -307,6 +345,9 @@ void hidpad_poll(HidPadState& out) {
     out = HidPadState{};
     return;
   }
+  if (pad.feature_tries > 0 && pad.feature_tries < kFeatureTries && !pad.full_seen &&
+      int32_t(ticks() - pad.feature_tick) >= 1000)
+    ask_full_reports();
   int want = pad.in_len > 0 ? std::min(pad.in_len, 128) : 128;
   for (int i = 0; i < kReadsPerPoll; ++i) {
     int got = 0;

@@ -46,6 +46,15 @@ bool hidpad_parse(int kind, bool bluetooth, const uint8_t* r, int n, HidPadState
                   bool* full_bt_seen);
 // Builds the output report (before sequence number and checksum); its length.
 int hidpad_build(int kind, bool bluetooth, const HidPadOutput& o, uint8_t* out);
+// The length a report of `report_len` bytes is written at: the device's output
+// report length (`out_len`, its longest output report) when it declares one,
+// else the report's own.
+int hidpad_wire_length(int report_len, int out_len);
+// The report of `len` bytes as written, in `wire_len` bytes: over Bluetooth
+// with the sequence number `seq` (a Hapticor's) and the checksum in its own
+// last four bytes; zeros after it up to `wire_len`, or cut at `wire_len`.
+void hidpad_wire(int kind, bool bluetooth, const uint8_t* rep, int len, int seq, uint8_t* wire,
+                 int wire_len);
 // Writes one 11-byte trigger effect block.
 void hidpad_effect_block(const TriggerFx& fx, uint8_t* block);
 // IEEE 802.3 CRC-32 over `n` bytes, continuing from `crc` (start with 0).

@@ -24,6 +24,10 @@
 #include <string>
 #include <vector>
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 // The portable key table speaks in these codes.
 static_assert(VK_TAB == 0x09 && VK_RETURN == 0x0D && VK_ESCAPE == 0x1B && VK_F1 == 0x70 &&
               VK_F11 == 0x7A && VK_F12 == 0x7B);
@@ -228,6 +232,21 @@ LRESULT CALLBACK wndproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
       // sound until the next key; only the player's Alt+Space opens it.
       if ((wp & 0xFFF0) == SC_KEYMENU && lp != ' ') return 0;
       break;
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another scale, or its scale changed: windowed,
+      // the window takes the size and place Windows suggests (the picture
+      // and the overlays follow the new client size); full screen, it covers
+      // the monitor it is on now.
+      RECT r = *reinterpret_cast<const RECT*>(lp);
+      if (fullscreen) {
+        MONITORINFO mi = {};
+        mi.cbSize = sizeof mi;
+        if (GetMonitorInfoA(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &mi)) r = mi.rcMonitor;
+      }
+      SetWindowPos(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
     case WM_DEVICECHANGE:
       hidpad_devices_changed();
       wheel_devices_changed();

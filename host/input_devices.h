@@ -34,6 +34,7 @@ struct HidInfo {
   uint16_t vendor = 0, product = 0;
   uint16_t usage_page = 0, usage = 0;
   int in_len = 0, out_len = 0;  // report lengths from the capabilities
+  int feature_len = 0;          // the longest feature report
 };
 enum class HidIo { done, pending, failed };
 // Device paths of the present HID interfaces.
@@ -43,8 +44,10 @@ std::vector<std::string> hidio_paths();
 bool hidio_open(const std::string& path, HidInfo& info);
 // Cancels any I/O and closes the device.
 void hidio_close();
-// Asks for feature report `id` of `len` bytes (its answer is not needed).
-void hidio_get_feature(uint8_t id, int len);
+// Asks for feature report `id` of `len` bytes (at least the device's feature
+// report length); false when the device did not answer. The answer itself is
+// not needed.
+bool hidio_get_feature(uint8_t id, int len);
 // Starts a read of up to `len` bytes into the device's own buffer (at most 128).
 HidIo hidio_read_start(int len, int* got);
 // The pending read's result without waiting: pending while it has not finished.
@@ -53,7 +56,9 @@ HidIo hidio_read_result(int* got);
 const uint8_t* hidio_read_buffer();
 // A write started earlier has not finished yet.
 bool hidio_write_busy();
-// Copies `data` and starts writing it.
+// Copies `data` and starts writing it. Windows' HID class driver takes only
+// writes of the device's output report length (its longest output report),
+// so the caller pads shorter reports.
 HidIo hidio_write_start(const uint8_t* data, int len);
 // Waits up to `ms` for a write still in progress.
 void hidio_write_wait(int ms);

@@ -74,8 +74,10 @@ void hidio_close() {
   fake.hid_open = -1;
   fake.hid_write_busy = false;
 }
-void hidio_get_feature(uint8_t id, int len) {
-  if (fake.hid_open >= 0) fake.hid_features.push_back(id);
+bool hidio_get_feature(uint8_t id, int len) {
+  if (fake.hid_open < 0) return false;
+  fake.hid_features.push_back(id);
+  return !fake.hid_feature_fails && len >= fake.hid[size_t(fake.hid_open)].info.feature_len;
 }
 HidIo hidio_read_start(int len, int* got) {
   *got = 0;
@@ -94,6 +96,10 @@ bool hidio_write_busy() {
 }
 HidIo hidio_write_start(const uint8_t* data, int len) {
   if (!hid_ok() || fake.hid_write_fails) return HidIo::failed;
+  // The class driver's rule: a device that declares output reports takes
+  // writes of its output report length only.
+  const int out_len = fake.hid[size_t(fake.hid_open)].info.out_len;
+  if (out_len > 0 && len != out_len) return HidIo::failed;
   fake.hid_sent.emplace_back(data, data + len);
   if (fake.hid_write_stays_busy) {
     fake.hid_write_busy = true;

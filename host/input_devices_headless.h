@@ -36,6 +36,7 @@ struct FakeInput {
   bool hid_vanished = false;                     // reads fail from now on
   std::vector<std::vector<uint8_t>> hid_sent;
   std::vector<int> hid_features;
+  bool hid_feature_fails = false;  // feature reads are not answered
   bool hid_write_fails = false;
   bool hid_write_stays_busy = false;  // a started write never finishes
   bool hid_write_busy = false;

@@ -77,9 +77,9 @@ struct Hid {
   HANDLE read_event = nullptr, write_event = nullptr;
   OVERLAPPED read_ov{}, write_ov{};
   bool reading = false, writing = false;
-  int in_len = 0;
+  int in_len = 0, feature_len = 0;
   uint8_t read_buf[kReadMax] = {};
-  uint8_t write_buf[128] = {};
+  std::vector<uint8_t> write_buf;  // sized to the write, which is the device's output report length
 };
 Hid hid;
 
@@ -216,8 +216,10 @@ bool hidio_open(const std::string& path, HidInfo& info) {
   info.usage = caps.Usage;
   info.in_len = caps.InputReportByteLength;
   info.out_len = caps.OutputReportByteLength;
+  info.feature_len = caps.FeatureReportByteLength;
   hid.h = h;
   hid.in_len = caps.InputReportByteLength;
+  hid.feature_len = caps.FeatureReportByteLength;
   hid.read_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   hid.write_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (!hid.read_event || !hid.write_event) {
@@ -239,11 +241,13 @@ void hidio_close() {
   hid = Hid{};
 }
 
-void hidio_get_feature(uint8_t id, int len) {
-  if (hid.h == INVALID_HANDLE_VALUE) return;
-  uint8_t buf[64] = {id};
-  if (len > int(sizeof buf)) len = sizeof buf;
-  HidD_GetFeature(hid.h, buf, ULONG(len));
+bool hidio_get_feature(uint8_t id, int len) {
+  if (hid.h == INVALID_HANDLE_VALUE || len < 1 || len > kReadMax) return false;
+  // The buffer must hold the device's longest feature report.
+  if (len < hid.feature_len && hid.feature_len <= kReadMax) len = hid.feature_len;
+  std::vector<uint8_t> buf(size_t(len), 0);
+  buf[0] = id;
+  return HidD_GetFeature(hid.h, buf.data(), ULONG(len)) != FALSE;
 }
 
 HidIo hidio_read_start(int len, int* got) {
@@ -289,12 +293,13 @@ bool hidio_write_busy() {
 }
 
 HidIo hidio_write_start(const uint8_t* data, int len) {
-  if (hid.h == INVALID_HANDLE_VALUE || len < 1 || len > int(sizeof hid.write_buf)) return HidIo::failed;
+  // The buffer stays untouched while a write from it is under way.
+  if (hid.h == INVALID_HANDLE_VALUE || hid.writing || len < 1 || len > kReadMax) return HidIo::failed;
   ResetEvent(hid.write_event);
-  std::memcpy(hid.write_buf, data, size_t(len));
+  hid.write_buf.assign(data, data + len);
   hid.write_ov = OVERLAPPED{};
   hid.write_ov.hEvent = hid.write_event;
-  if (WriteFile(hid.h, hid.write_buf, DWORD(len), nullptr, &hid.write_ov)) return HidIo::done;
+  if (WriteFile(hid.h, hid.write_buf.data(), DWORD(len), nullptr, &hid.write_ov)) return HidIo::done;
   if (GetLastError() != ERROR_IO_PENDING) return HidIo::failed;
   hid.writing = true;
   return HidIo::pending;

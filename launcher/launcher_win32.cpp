@@ -15,8 +15,13 @@
 #include <wincodec.h>
 #include <windowsx.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 
 namespace launcher {
 
@@ -60,7 +65,16 @@ ID2D1HwndRenderTarget* rt = nullptr;
 ID2D1SolidColorBrush* br = nullptr;
 ID2D1Bitmap* icon_bmp = nullptr;
 float scale = 1.0f;
+float layout_height = 580.0f;  // the window's height in layout units
 Launcher* model = nullptr;
+
+// The tests' seams: a result EndDraw reports once instead of its own, the
+// targets made and the frames drawn to the end.
+std::atomic<long> g_end_draw_planted{0};
+std::atomic<int> g_targets_made{0}, g_frames_drawn{0};
+// Targets lost one after another, each painted again at once; past a few,
+// the next paint waits for the next reason to paint.
+int lost_in_a_row = 0;
 
 struct FormatSpec {
   const wchar_t* family;
@@ -211,6 +225,7 @@ bool make_target() {
     rt = nullptr;
     return false;
   }
+  g_targets_made.fetch_add(1);
   rt->SetTextAntialiasMode(D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE);
   rt->CreateSolidColorBrush(colour(0xD5DBE5, 1), &br);
   if (!icon_bmp && wic) load_icon();
@@ -293,8 +308,10 @@ void draw_text(const PaintOp& op, ID2D1Brush* brush) {
                op.clip ? D2D1_DRAW_TEXT_OPTIONS_CLIP : D2D1_DRAW_TEXT_OPTIONS_NONE);
 }
 
-void paint() {
-  if (!model || !make_target()) return;
+// Paints the model; true when the target was lost on the way and the window
+// must be painted again with a new one.
+bool paint() {
+  if (!model || !make_target()) return false;
   std::vector<PaintOp> ops = paint_ops(*model, icon_bmp != nullptr);
   rt->BeginDraw();
   rt->SetTransform(D2D1::Matrix3x2F::Identity());
@@ -315,11 +332,45 @@ void paint() {
     else draw_shape(op, brush);
     release(owned);
   }
-  if (rt->EndDraw() == HRESULT(D2DERR_RECREATE_TARGET)) {
+  HRESULT hr = rt->EndDraw();
+  if (const long planted = g_end_draw_planted.exchange(0)) hr = HRESULT(planted);
+  if (hr == HRESULT(D2DERR_RECREATE_TARGET)) {
+    // The device under the target is gone (a driver reset, a display
+    // change): everything made on it goes, and the next paint makes it again.
     release(icon_bmp);
     release(br);
     release(rt);
+    return ++lost_in_a_row <= 3;
   }
+  lost_in_a_row = 0;
+  if (SUCCEEDED(hr)) g_frames_drawn.fetch_add(1);
+  return false;
+}
+
+// The room the launcher may take on the monitor of `r`: the work area's height less the frame's.
+float room_near(const RECT& r) {
+  RECT work = {0, 0, 1024, 768};
+  MONITORINFO mi = {};
+  mi.cbSize = sizeof mi;
+  if (GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &mi)) work = mi.rcWork;
+  RECT frame = {0, 0, 100, 100};
+  AdjustWindowRect(&frame, kStyle, FALSE);
+  return float(work.bottom - work.top) - float(frame.bottom - frame.top) + 92;
+}
+
+// The window's monitor changed scale: the layout is drawn at the new one,
+// placed where Windows suggests and sized to the layout there.
+void dpi_changed(HWND hwnd, int dpi, const RECT& suggested) {
+  scale = fit_scale(float(dpi), room_near(suggested), layout_height);
+  // The target's DPI is the scale: it is made again at the next paint.
+  release(icon_bmp);
+  release(br);
+  release(rt);
+  RECT r = {0, 0, LONG(std::ceil(720 * scale)), LONG(std::ceil(layout_height * scale))};
+  AdjustWindowRect(&r, kStyle, FALSE);
+  SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 // ---- Input ----
@@ -344,9 +395,14 @@ LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       KillTimer(hwnd, kTimer);
       PostQuitMessage(0);
       return 0;
-    case WM_PAINT:
-      paint();
+    case WM_PAINT: {
+      const bool again = paint();
       ValidateRect(hwnd, nullptr);
+      if (again) InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
+    }
+    case WM_DPICHANGED:
+      dpi_changed(hwnd, HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
       return 0;
     case WM_CLOSE:
       if (l.close_allowed()) DestroyWindow(hwnd);
@@ -430,11 +486,16 @@ std::wstring launcher_font_family(const std::wstring& wanted) {
   factory->Release();
   return family;
 }
+void launcher_end_draw_reports_once(HRESULT result) { g_end_draw_planted.store(long(result)); }
+int launcher_targets_made() { return g_targets_made.load(); }
+int launcher_frames_drawn() { return g_frames_drawn.load(); }
+float launcher_scale() { return scale; }
 
 bool run_launcher(const std::string& ini_path, const UpdateInfo* offer) {
   WindowHost host;
   Launcher l(host, g_updater ? *g_updater : default_updater());
   const float H = offer && offer->newer ? 650.0f : 580.0f;
+  layout_height = H;
 
   bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   if (FAILED(g_d2d_maker(__uuidof(ID2D1Factory), reinterpret_cast<void**>(&d2f))) ||

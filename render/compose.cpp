@@ -197,6 +197,7 @@ void ScaledRenderer::compose(const DisplayInfo& d, bool again) {
   if (!g_ui.empty()) overlay.draw_ui(dev, g_ui, out_w, out_h);
   if (g_capture_next) take_screenshot();
   dev->present_output();
+  survive_device_loss();
 }
 
 void ScaledRenderer::menu_layer(const DisplayInfo& d) {

@@ -12,3 +12,5 @@ DrawDevice* d3d11_device_open_program(void* hwnd, int w, int h, int sx, int sy, 
 }
 
 std::string render_module_dir() { return std::string(); }
+
+void d3d11_device_fail_next_for_tests(int32_t, int32_t) {}

@@ -36,6 +36,15 @@ D3D11_TEXTURE2D_DESC texture_desc(int w, int h, DXGI_FORMAT format, UINT binds, 
 // 32,766 overlay vertices of 20 bytes fit.
 constexpr UINT kOverlayBufferBytes = 655360;
 
+// The test seam over the swap chain's results: used once each, 0 when unset.
+HRESULT g_fail_present = S_OK, g_fail_resize = S_OK;
+
+HRESULT seam(HRESULT real, HRESULT& planted) {
+  const HRESULT hr = planted != S_OK ? planted : real;
+  planted = S_OK;
+  return hr;
+}
+
 template <class T>
 void release(T*& p) {
   if (p) p->Release();
@@ -86,17 +95,22 @@ class D3D11Device : public DrawDevice {
 
   void resize(int w, int h) override {
     out_w = w, out_h = h;
+    if (gone) return;
     context->OMSetRenderTargets(0, nullptr, nullptr);
     release(back_rtv);
-    swap_chain->ResizeBuffers(0, UINT(w), UINT(h), DXGI_FORMAT_UNKNOWN, 0);
-    make_back_rtv();
+    resize_buffers();
   }
 
+  // A back buffer that could not be resized is asked for again each frame;
+  // until then nothing is drawn into it.
   void begin_output() override {
+    if (!back_rtv && !gone) resize_buffers();
     context->OMSetRenderTargets(1, &back_rtv, nullptr);
     const float black[4] = {0, 0, 0, 1};
-    context->ClearRenderTargetView(back_rtv, black);
+    if (back_rtv) context->ClearRenderTargetView(back_rtv, black);
   }
+
+  bool lost() override { return gone; }
 
   void draw_picture(const PresentConsts& p, const Viewport& vp, PictureSource src,
                     int kind) override {
@@ -174,7 +188,17 @@ class D3D11Device : public DrawDevice {
     return got;
   }
 
-  void present_output() override { swap_chain->Present(0, 0); }
+  void present_output() override {
+    if (gone) return;
+    const HRESULT hr = seam(swap_chain->Present(0, 0), g_fail_present);
+    if (SUCCEEDED(hr)) return;
+    if (d3d11_result_lost(int32_t(hr))) {
+      note_lost("Present", hr);
+    } else if (!present_failed) {
+      present_failed = true;
+      rt_log(0, "D3D11: Present failed %08lx", static_cast<unsigned long>(hr));
+    }
+  }
 
   bool read_target(std::vector<uint32_t>& px, int& w, int& h) override {
     return read_texture(target_tex, px, w, h);
@@ -200,6 +224,32 @@ class D3D11Device : public DrawDevice {
   ID3D11BlendState* ov_blend = nullptr;
   ID3D11RasterizerState* ov_raster = nullptr;
   ID3D11SamplerState* ov_sampler = nullptr;
+
+  bool gone = false;            // the device was removed or reset
+  bool present_failed = false;  // another failure of Present, logged once
+  bool resize_failed = false;   // a failure of ResizeBuffers, logged once
+
+  void note_lost(const char* where, HRESULT hr) {
+    gone = true;
+    const HRESULT why = device->GetDeviceRemovedReason();
+    rt_log(0, "D3D11: %s reports the device lost %08lx (reason %08lx)", where,
+           static_cast<unsigned long>(hr), static_cast<unsigned long>(why));
+  }
+
+  void resize_buffers() {
+    const HRESULT hr =
+        seam(swap_chain->ResizeBuffers(0, UINT(out_w), UINT(out_h), DXGI_FORMAT_UNKNOWN, 0), g_fail_resize);
+    if (d3d11_result_lost(int32_t(hr))) {
+      note_lost("ResizeBuffers", hr);
+      return;
+    }
+    if (FAILED(hr)) {
+      if (!resize_failed) rt_log(0, "D3D11: ResizeBuffers failed %08lx", static_cast<unsigned long>(hr));
+      resize_failed = true;
+      return;
+    }
+    make_back_rtv();
+  }
 
   bool make_back_rtv() {
     ID3D11Texture2D* back = nullptr;
@@ -645,6 +695,11 @@ bool D3D11Device::overlay_draw(const OvVtx* v, int n, HdImage atlas, int w, int 
 }
 
 }  // namespace
+
+void d3d11_device_fail_next_for_tests(int32_t present_result, int32_t resize_result) {
+  g_fail_present = HRESULT(present_result);
+  g_fail_resize = HRESULT(resize_result);
+}
 
 DrawDevice* d3d11_device_open(void* hwnd, int w, int h, int sx, int sy) {
   return d3d11_device_open_program(hwnd, w, h, sx, sy, kShader.c_str());

@@ -120,6 +120,10 @@ class DrawDevice {
   virtual bool read_output(std::vector<uint32_t>& px, int& w, int& h) { return false; }
   // Presents the swap chain (sync interval 0).
   virtual void present_output() {}
+  // The device was removed or reset (a driver update or reset, the adapter
+  // gone), seen at a present or a resize: nothing made on it works any more,
+  // and only a new device draws again.
+  virtual bool lost() { return false; }
 
   // The overlay drawer. A single-channel coverage texture of w x h with its
   // full mip chain (null when it cannot be made).
@@ -143,6 +147,15 @@ DrawDevice* d3d11_device_open(void* hwnd, int w, int h, int sx, int sy);
 // compiler takes only part of the language).
 DrawDevice* d3d11_device_open_program(void* hwnd, int w, int h, int sx, int sy,
                                       const char* source);
+
+// Tests: the next Present and the next ResizeBuffers of every Direct3D 11
+// device report these results instead of their own (0 keeps their own), as a
+// driver reset would; each is used once.
+void d3d11_device_fail_next_for_tests(int32_t present_result, int32_t resize_result);
+
+// Whether a result of Present or ResizeBuffers says the device is gone
+// (DXGI_ERROR_DEVICE_REMOVED or DXGI_ERROR_DEVICE_RESET).
+bool d3d11_result_lost(int32_t result);
 
 // The folder the program file lies in, with its last separator; empty when unknown.
 std::string render_module_dir();

@@ -341,6 +341,11 @@ bool hud_font_build(int variant, HudFont& out) {
 
 HudOverlay::~HudOverlay() { delete impl; }
 
+void HudOverlay::release() {
+  delete impl;
+  impl = nullptr;
+}
+
 bool HudOverlay::init(DrawDevice* dev, int variant) {
   auto* im = new Impl();
   im->device = dev;

@@ -35,6 +35,9 @@ class HudOverlay {
 
   // Builds the atlas and the drawing objects; variant 0 italic, 1 upright.
   bool init(DrawDevice* dev, int variant);
+  // Forgets the atlas and the drawing objects (their device is gone); the
+  // drawer is then not initialised.
+  void release();
   // Draws the list over the device's current output target of w x h pixels.
   void draw_ui(DrawDevice* dev, const std::vector<UiItem>& items, int w, int h);
   // The atlas image, uploaded on first use; null when not initialised.

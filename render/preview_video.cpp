@@ -93,6 +93,7 @@ void PreviewVideo::Impl::run() {
   bool open = false;
   uint64_t g = 0;
   PreviewClip clip;
+  std::string name_open;  // the clip open now
   double base = 0, end = 0;  // the loop's time base, the end of its latest frame (s)
   int read = 0;              // frames read in this pass
   for (;;) {
@@ -106,6 +107,7 @@ void PreviewVideo::Impl::run() {
     }
     if (fresh) {
       if (open) dec->close(), open = false;
+      name_open = name;
       const std::string p = path(name);
       clip = PreviewClip{};
       if (dec->ready() && dec->open(p, clip)) {
@@ -128,6 +130,22 @@ void PreviewVideo::Impl::run() {
     PreviewSample s;
     const PreviewRead r = dec->read(s);
     if (r == PreviewRead::kNothing) continue;
+    if (r == PreviewRead::kSample && s.new_format) {
+      // The pictures change size or stride from here on: take the new ones,
+      // or give the clip up when they are out of bounds.
+      const PreviewClip& c = s.clip;
+      if (c.width < 1 || c.height < 1 || c.width > kMaxSide || c.height > kMaxSide) {
+        dec->done();
+        dec->close(), open = false;
+        rt_log(0, "preview video: %s changed to a picture of %dx%d", path(name_open).c_str(),
+               int(c.width), int(c.height));
+        std::lock_guard<std::mutex> lock(mutex);
+        if (generation == g) failed = true;
+        continue;
+      }
+      clip = c;
+      if (clip.stride == 0) clip.stride = clip.width * 4;
+    }
     if (r == PreviewRead::kSample) {
       const int64_t d = s.duration > 0 ? s.duration : kDefaultDuration;
       Frame f;
@@ -180,7 +198,9 @@ void PreviewVideo::Impl::upload(const Frame& f) {
   has_picture = texture->write(f.pixels.data(), f.width, f.height);
 }
 
-PreviewVideo::~PreviewVideo() {
+PreviewVideo::~PreviewVideo() { release(); }
+
+void PreviewVideo::release() {
   if (!impl_) return;
   if (impl_->thread.joinable()) {
     {
@@ -192,6 +212,7 @@ PreviewVideo::~PreviewVideo() {
   }
   impl_->texture->release();
   delete impl_;
+  impl_ = nullptr;
 }
 
 void PreviewVideo::init(void* device, void* context, const std::string& folder) {

@@ -16,6 +16,10 @@ class PreviewVideo {
   // Stops and joins the decoder, releases the picture.
   ~PreviewVideo();
 
+  // Stops and joins the decoder and releases the picture (its device is
+  // gone); init may then be called again with another device.
+  void release();
+
   // Remembers the device, its context (the Direct3D 11 ones on Windows) and
   // the HD folder the clips lie in; once.
   void init(void* device, void* context, const std::string& folder);

@@ -22,6 +22,10 @@ struct PreviewSample {
   int64_t duration = 0;  // in 100 ns; 0 or less when the clip gives none
   const uint8_t* data = nullptr;
   size_t length = 0;
+  // The decoder changed the pictures' format (a media-type change, say a
+  // stream that grows mid-clip): from this sample on they are `clip`'s.
+  bool new_format = false;
+  PreviewClip clip;
 };
 
 enum class PreviewRead { kSample, kNothing, kEnd, kError };

@@ -39,29 +39,12 @@ class MfDecoder : public PreviewDecoder {
   bool open(const std::string& path, PreviewClip& clip) override {
     close();
     IMFAttributes* attrs = nullptr;
-    IMFMediaType* want = nullptr;
-    IMFMediaType* got = nullptr;
     const std::wstring wide = rt_path(path).wstring();
     bool ok = SUCCEEDED(MFCreateAttributes(&attrs, 1)) &&
               SUCCEEDED(attrs->SetUINT32(MF_SOURCE_READER_ENABLE_VIDEO_PROCESSING, 1)) &&
               SUCCEEDED(MFCreateSourceReaderFromURL(wide.c_str(), attrs, &reader_)) &&
               SUCCEEDED(reader_->SetStreamSelection(DWORD(MF_SOURCE_READER_ALL_STREAMS), FALSE)) &&
-              SUCCEEDED(reader_->SetStreamSelection(kVideo, TRUE)) &&
-              SUCCEEDED(MFCreateMediaType(&want)) &&
-              SUCCEEDED(want->SetGUID(MF_MT_MAJOR_TYPE, MFMediaType_Video)) &&
-              SUCCEEDED(want->SetGUID(MF_MT_SUBTYPE, MFVideoFormat_RGB32)) &&
-              SUCCEEDED(reader_->SetCurrentMediaType(kVideo, nullptr, want)) &&
-              SUCCEEDED(reader_->GetCurrentMediaType(kVideo, &got));
-    UINT64 size = 0;
-    if (ok) ok = SUCCEEDED(got->GetUINT64(MF_MT_FRAME_SIZE, &size));
-    if (ok) {
-      UINT32 stride = 0;
-      clip.width = int32_t(uint32_t(size >> 32));
-      clip.height = int32_t(uint32_t(size));
-      clip.stride = SUCCEEDED(got->GetUINT32(MF_MT_DEFAULT_STRIDE, &stride)) ? int32_t(stride) : 0;
-    }
-    release(got);
-    release(want);
+              SUCCEEDED(reader_->SetStreamSelection(kVideo, TRUE)) && ask_rgb32() && current_format(clip);
     release(attrs);
     if (!ok) release(reader_);
     return ok;
@@ -79,7 +62,17 @@ class MfDecoder : public PreviewDecoder {
       release(sample);
       return PreviewRead::kEnd;
     }
+    // The stream's own format changed: the decoder is asked for 32-bit RGB
+    // again, and either change gives the pictures a new size and stride.
+    bool changed = (flags & MF_SOURCE_READERF_CURRENTMEDIATYPECHANGED) != 0;
+    if (flags & MF_SOURCE_READERF_NATIVEMEDIATYPECHANGED) changed = ask_rgb32() || changed;
+    // A change may come without a sample: it goes with the next one.
+    if (changed) {
+      changed_ = true;
+      if (!current_format(changed_to_)) changed_to_ = PreviewClip{};  // out of bounds: the clip is given up
+    }
     if (!sample) return PreviewRead::kNothing;
+    if (changed_) s.new_format = true, s.clip = changed_to_, changed_ = false;
     sample_ = sample;
     s.time = time;
     LONGLONG d = 0;
@@ -114,10 +107,39 @@ class MfDecoder : public PreviewDecoder {
   void close() override {
     done();
     release(reader_);
+    changed_ = false;
   }
 
  private:
+  // Asks the reader for 32-bit RGB pictures of the video stream.
+  bool ask_rgb32() {
+    IMFMediaType* want = nullptr;
+    const bool ok = SUCCEEDED(MFCreateMediaType(&want)) &&
+                    SUCCEEDED(want->SetGUID(MF_MT_MAJOR_TYPE, MFMediaType_Video)) &&
+                    SUCCEEDED(want->SetGUID(MF_MT_SUBTYPE, MFVideoFormat_RGB32)) &&
+                    SUCCEEDED(reader_->SetCurrentMediaType(kVideo, nullptr, want));
+    release(want);
+    return ok;
+  }
+  // The size and stride of the pictures the reader gives now.
+  bool current_format(PreviewClip& clip) {
+    IMFMediaType* got = nullptr;
+    UINT64 size = 0;
+    const bool ok = SUCCEEDED(reader_->GetCurrentMediaType(kVideo, &got)) &&
+                    SUCCEEDED(got->GetUINT64(MF_MT_FRAME_SIZE, &size));
+    if (ok) {
+      UINT32 stride = 0;
+      clip.width = int32_t(uint32_t(size >> 32));
+      clip.height = int32_t(uint32_t(size));
+      clip.stride = SUCCEEDED(got->GetUINT32(MF_MT_DEFAULT_STRIDE, &stride)) ? int32_t(stride) : 0;
+    }
+    release(got);
+    return ok;
+  }
+
   bool com_ = false, started_ = false;
+  bool changed_ = false;    // a format change not yet handed on with a sample
+  PreviewClip changed_to_;  // its pictures
   IMFSourceReader* reader_ = nullptr;
   IMFSample* sample_ = nullptr;
   IMFMediaBuffer* buffer_ = nullptr;

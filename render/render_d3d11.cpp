@@ -57,6 +57,99 @@ ScaledRenderer::~ScaledRenderer() {
   delete fe;
 }
 
+// Five losses in one run point to a device that cannot keep going: the
+// software picture then stays.
+constexpr int kMaxDeviceLosses = 5;
+
+bool d3d11_result_lost(int32_t result) {
+  return uint32_t(result) == 0x887A0005u || uint32_t(result) == 0x887A0007u;
+}
+
+void ScaledRenderer::attach_device() {
+  int hud_style = config_int("video.hud_style", 1);
+  int menu_style = config_int("video.menu_style", 0);
+  // The first overlay draws the in-car views, the panels and the notices
+  // whatever HUD is chosen; the narrow one serves only the HD HUD.
+  if (ok) {
+    overlay_ready = overlay.init(dev, 0);
+    hud.hd = hud_style == 1 && overlay_ready;
+    if (hud.hd) overlay_narrow_ready = overlay_narrow.init(dev, 1);
+  }
+  menu_hd = menu_style == 1 && overlay_ready;
+  read_hud_settings(*this);
+  std::string dir = render_module_dir();
+  std::string folder = dir.empty() ? std::string("hd") : dir + "hd";
+  if (ok) {
+    if (config_int("video.menu_art", 1) != 0)
+      art->init(dev->native_device(), dev->native_context(), folder);
+    fe->preview.init(dev->native_device(), dev->native_context(), folder);
+    white_srv = dev->white();
+    if (g_cfg.hd_sky || g_cfg.hd_hills)
+      sky.ok = sky.art->init(dev->native_device(), dev->native_context(), folder);
+  }
+}
+
+bool ScaledRenderer::survive_device_loss() {
+  if (!ok || !dev || !dev->lost()) return ok != 0;
+  device_losses += 1;
+  if (device_losses == 1) rt_log(0, "D3D11 device lost (removed or reset); opening it again");
+  // Everything made on the old device goes with it: the pending draws, the
+  // HD pictures and strips, the news pictures, the menu layer, the overlays'
+  // atlases, the HD stores' textures and the preview's picture.
+  verts.clear();
+  batches.clear();
+  tri_starts.clear();
+  calls.clear();
+  sides.uploads.clear();
+  sides.pieces.clear();
+  sides.shown.clear();
+  hd_true_colour.clear();
+  for (BarArt& b : bar_art) b.image = nullptr, b.valid = 0;
+  fe->news_textures.clear();
+  font_srv = nullptr;
+  white_srv = nullptr;
+  layer.active = 0;
+  layer.px_w = layer.px_h = 0;
+  overlay.release();
+  overlay_narrow.release();
+  overlay_ready = overlay_narrow_ready = false;
+  delete art;
+  art = hd_link_make();
+  delete sky.art;
+  sky.art = hd_link_make();
+  sky.ok = false;
+  sky.prefetched.clear();  // the new stores fetch again what the old ones held
+  sky.steady = 0;
+  fe->cars_queued = false;
+  fe->preview.release();
+  delete dev;
+  dev = device_losses <= kMaxDeviceLosses && reopen ? reopen(hwnd, out_w, out_h, scale_x, scale_y) : nullptr;
+  if (!dev) {
+    ok = 0;
+    hud.hd = 0;
+    menu_hd = 0;
+    read_hud_settings(*this);
+    rt_log(0, "D3D11 device could not be opened again; falling back to software renderer");
+    return false;
+  }
+  attach_device();
+  // The new target starts black: video memory goes up whole and is drawn
+  // into it at scale, as an upload would be, so a picture the game does not
+  // redraw every frame shows again too.
+  dirty.assign(1, Rect{0, 0, kVramW, kVramH});
+  HwVtx q[6] = {};
+  const float p[6][2] = {{0, 0}, {kVramW, 0}, {0, kVramH}, {kVramW, 0}, {kVramW, kVramH}, {0, kVramH}};
+  for (int i = 0; i < 6; ++i) {
+    q[i].x = p[i][0], q[i].y = p[i][1], q[i].w = 1.0f;
+    q[i].u = p[i][0], q[i].v = p[i][1];
+    q[i].colour = 0xFFFFFFFFu;
+    q[i].tex = kTexBlit << 22;
+  }
+  push(q, 6, 0, whole_target(), nullptr);
+  flush();
+  return true;
+}
+
 Renderer* d3d11_renderer_create(DrawDevice* dev, void* hwnd, int w, int h) {
   auto* r = new ScaledRenderer();
   r->soft = make_soft_renderer();
@@ -73,27 +166,7 @@ Renderer* d3d11_renderer_create(DrawDevice* dev, void* hwnd, int w, int h) {
            kVramW * r->scale_x, kVramH * r->scale_y, r->scale_x, r->scale_y, w, h);
     r->ok = 1;
   }
-  int hud_style = config_int("video.hud_style", 1);
-  int menu_style = config_int("video.menu_style", 0);
-  // The first overlay draws the in-car views, the panels and the notices
-  // whatever HUD is chosen; the narrow one serves only the HD HUD.
-  if (r->ok) {
-    r->overlay_ready = r->overlay.init(dev, 0);
-    r->hud.hd = hud_style == 1 && r->overlay_ready;
-    if (r->hud.hd) r->overlay_narrow_ready = r->overlay_narrow.init(dev, 1);
-  }
-  r->menu_hd = menu_style == 1 && r->overlay_ready;
-  read_hud_settings(*r);
-  std::string dir = render_module_dir();
-  std::string folder = dir.empty() ? std::string("hd") : dir + "hd";
-  if (r->ok) {
-    if (config_int("video.menu_art", 1) != 0)
-      r->art->init(dev->native_device(), dev->native_context(), folder);
-    r->fe->preview.init(dev->native_device(), dev->native_context(), folder);
-    r->white_srv = dev->white();
-    if (g_cfg.hd_sky || g_cfg.hd_hills)
-      r->sky.ok = r->sky.art->init(dev->native_device(), dev->native_context(), folder);
-  }
+  r->attach_device();
   g_d3d = r;
   if (!r->ok) {
     rt_log(0, "falling back to software renderer");
@@ -105,7 +178,9 @@ Renderer* d3d11_renderer_create(DrawDevice* dev, void* hwnd, int w, int h) {
 Renderer* make_d3d11_renderer(void* hwnd, int w, int h) {
   int sx, sy;
   d3d11_scale(g_cfg.render_width, g_cfg.render_height, sx, sy);
-  return d3d11_renderer_create(d3d11_device_open(hwnd, w, h, sx, sy), hwnd, w, h);
+  Renderer* r = d3d11_renderer_create(d3d11_device_open(hwnd, w, h, sx, sy), hwnd, w, h);
+  if (g_d3d) g_d3d->reopen = d3d11_device_open;
+  return r;
 }
 
 ScaledRenderer* d3d11_renderer() { return g_d3d; }
@@ -116,6 +191,7 @@ void d3d11_resize(int w, int h) {
   g_d3d->out_w = w;
   g_d3d->out_h = h;
   g_d3d->dev->resize(w, h);
+  g_d3d->survive_device_loss();
 }
 
 void render_settings_changed() { g_settings_changed = true; }

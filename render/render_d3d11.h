@@ -223,6 +223,16 @@ class ScaledRenderer : public Renderer {
   void* hwnd = nullptr;
   int32_t scale_x = 1, scale_y = 1;
   DrawDevice* dev = nullptr;
+  // Opens a device again after a lost one (null: none is opened, and the
+  // software picture takes over); the losses seen so far.
+  DrawDevice* (*reopen)(void* hwnd, int w, int h, int sx, int sy) = nullptr;
+  int32_t device_losses = 0;
+  // The device's own objects: the overlays, the HD stores, the preview
+  // player and the white image, made on `dev`.
+  void attach_device();
+  // After a lost device: drops everything made on it and opens another, or
+  // leaves the GPU path down. True while the GPU path is up.
+  bool survive_device_loss();
 
   MenuLayer layer;
   int32_t menu_ssaa = 0;  // the factor in force: 0 after a layer that could not be made

@@ -21,6 +21,8 @@ struct Sample {
   std::vector<uint8_t> bytes;
   bool no_data = false;  // the buffer cannot be had
   PreviewRead kind = PreviewRead::kSample;
+  bool new_format = false;  // the pictures change to `format` from this sample on
+  PreviewClip format;
 };
 
 struct Clip {
@@ -109,6 +111,8 @@ class ScriptDecoder : public PreviewDecoder {
     s.time = x.time, s.duration = x.duration;
     s.data = x.no_data ? nullptr : x.bytes.data();
     s.length = x.no_data ? 0 : x.bytes.size();
+    s.new_format = x.new_format;
+    s.clip = x.format;
     return PreviewRead::kSample;
   }
   void done() override {}

@@ -169,6 +169,70 @@ TEST_F(PreviewVideoTest, BottomUpPicturesAreShownUpright) {
   EXPECT_EQ(RecordingTexture::log.writes.back(), want);
 }
 
+// The decoder's media-type change mid-clip: the pictures after it are read
+// at their new size and stride, and the texture is made again at that size.
+TEST_F(PreviewVideoTest, AChangedFormatIsReadAtItsNewSizeAndStride) {
+  Clip c;
+  c.clip = {2, 2, 8};
+  c.samples.push_back(tagged(0, 2, 2, 10));
+  // 4 x 3 from the second frame, rows of 20 bytes: 16 of pixels, 4 of padding.
+  Sample grown;
+  grown.time = 333'333;
+  for (int row = 0; row < 3; ++row) {
+    for (int x = 0; x < 4; ++x) grown.bytes.insert(grown.bytes.end(), {11, 11, 11, 0});
+    grown.bytes.insert(grown.bytes.end(), {0xEE, 0xEE, 0xEE, 0xEE});
+  }
+  grown.new_format = true;
+  grown.format = {4, 3, 20};
+  c.samples.push_back(grown);
+  c.samples.push_back(tagged(666'667, 4, 3, 12));  // the new format goes on (its stride 16 given as 0)
+  c.samples.back().bytes.resize(4 * 4 * 3);
+  c.samples.back().new_format = true;
+  c.samples.back().format = {4, 3, 0};
+  script.clips[path("a")] = c;
+  start();
+  at(0);
+  script.give(3);
+  ASSERT_TRUE(script.served_then_waits(3));
+  at(0);
+  at(334);
+  at(667);
+  const auto& log = RecordingTexture::log;
+  ASSERT_EQ(log.writes.size(), 3u);
+  EXPECT_EQ(log.sizes, (std::vector<std::pair<int32_t, int32_t>>{{2, 2}, {4, 3}}));
+  EXPECT_EQ(log.writes[1], std::vector<uint32_t>(12, 0xff0b0b0bu));  // no padding byte read as a pixel
+  EXPECT_EQ(log.writes[2], std::vector<uint32_t>(12, 0xff0c0c0cu));
+}
+
+TEST_F(PreviewVideoTest, AFormatChangedOutOfBoundsGivesTheClipUp) {
+  Clip c;
+  c.clip = {2, 2, 8};
+  c.samples.push_back(tagged(0, 2, 2, 10));
+  Sample huge = tagged(333'333, 2, 2, 11);
+  huge.new_format = true;
+  huge.format = {4097, 2, 4 * 4097};
+  c.samples.push_back(huge);
+  script.clips[path("a")] = c;
+  const std::string log = ::testing::TempDir() + "preview_format.log";
+  std::remove(log.c_str());
+  rt_log_to(log.c_str());
+  start();
+  at(0);
+  script.give(2);
+  ASSERT_TRUE(script.until([&] { return script.served == 2 && script.closes == 1; }));
+  bool gone = false;
+  for (int i = 0; i < 500 && !gone; ++i) {
+    gone = at(400) == nullptr;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  player.reset();
+  rt_log_close();
+  EXPECT_TRUE(gone);
+  for (const auto& w : RecordingTexture::log.writes) EXPECT_EQ(w.size(), 4u);  // only the 2 x 2 picture
+  EXPECT_NE(read_file(log).find("preview video: " + path("a") + " changed to a picture of 4097x2"),
+            std::string::npos);
+}
+
 TEST_F(PreviewVideoTest, AFrameWithoutADurationLastsAThirtiethOfASecond) {
   Clip c;
   c.clip = {1, 1, 4};

@@ -385,6 +385,118 @@ TEST_F(HidPadTest, TheSentLengthFollowsThePad) {
   EXPECT_EQ(last_sent().size(), 32u);
 }
 
+// Windows' HID class driver takes a write only at the device's output report
+// length (its longest output report; the stand-in keeps that rule), so a
+// shorter report goes out padded with zeros, its checksum over its own bytes.
+TEST_F(HidPadTest, TheWriteIsPaddedToThePadsOutputReportLength) {
+  struct Case {
+    const char* what;
+    uint16_t product;
+    int in_len, out_len;
+    size_t own;  // the report's own length
+  };
+  const Case cases[] = {
+      {"Rumblor 4 over Bluetooth, 547-byte output reports", kRumblorId, 547, 547, 78},
+      {"Hapticor over Bluetooth, a longer output report declared", kHapticorId, 78, 547, 78},
+      {"Hapticor over USB, 64-byte output reports", kHapticorId, 64, 64, 48},
+      {"Rumblor 4 over USB, its own length", kRumblorId, 64, 32, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hidpad_reset_for_tests();
+    fake_input_reset();
+    attach_hid({c.product, c.in_len, c.out_len, "\\\\?\\hid#vid_054c&pid_x"});
+    poll();
+    hidpad_output(rumble(1.0f, 0.2f));
+    ASSERT_EQ(dev().hid_sent.size(), 1u);
+    const std::vector<uint8_t>& w = dev().hid_sent[0];
+    ASSERT_EQ(w.size(), size_t(c.out_len));
+    uint8_t own[78];
+    ASSERT_EQ(size_t(hidpad_build(c.product == kRumblorId ? kHidRumblor : kHidHapticor, c.in_len >= 65,
+                                  rumble(1.0f, 0.2f), own)),
+              c.own);
+    if (c.in_len >= 65) {
+      // Bluetooth: the checksum covers 0xA2 and the 74 bytes before it, not the padding.
+      std::vector<uint8_t> covered{0xA2};
+      covered.insert(covered.end(), w.begin(), w.begin() + 74);
+      const uint32_t crc = crc_bitwise(covered);
+      EXPECT_EQ(w[74] | w[75] << 8 | w[76] << 16 | uint32_t(w[77]) << 24, crc);
+      EXPECT_TRUE(std::equal(w.begin(), w.begin() + 74, own));
+    } else {
+      EXPECT_TRUE(std::equal(w.begin(), w.begin() + long(c.own), own));
+    }
+    EXPECT_TRUE(std::all_of(w.begin() + long(c.own), w.end(), [](uint8_t b) { return b == 0; }));
+  }
+}
+
+TEST_F(HidPadTest, TheWireLengthIsTheDevicesWhenItDeclaresOne) {
+  EXPECT_EQ(hidpad_wire_length(78, 547), 547);
+  EXPECT_EQ(hidpad_wire_length(48, 64), 64);
+  EXPECT_EQ(hidpad_wire_length(32, 20), 20);  // cut
+  EXPECT_EQ(hidpad_wire_length(32, 0), 32);   // no output reports declared: the report's own
+}
+
+TEST_F(HidPadTest, ARefusedWriteIsLoggedOncePerPad) {
+  auto refusals = [] {
+    const std::string log = read_file("tarecomp.log");
+    int n = 0;
+    for (size_t at = 0; (at = log.find("refused an output report", at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  const int before = refusals();
+  attach_hapticor_usb();
+  poll();
+  dev().hid_write_fails = true;
+  for (int i = 0; i < 5; ++i) hidpad_output(rumble(0.1f * float(i + 1), 0));
+  EXPECT_TRUE(dev().hid_sent.empty());
+  EXPECT_EQ(refusals(), before + 1);
+  EXPECT_EQ(last_log_line(), "controller: the pad refused an output report of 48 bytes; rumble and lights may not arrive");
+  // The pad unplugged and plugged back in is a device of its own again.
+  dev().hid_vanished = true;
+  poll();
+  hidpad_devices_changed();
+  dev().ms += 500;
+  poll();
+  hidpad_output(rumble(1, 1));
+  EXPECT_EQ(refusals(), before + 2);
+}
+
+TEST_F(HidPadTest, AnUnansweredFeatureReadIsLoggedAndTriedAgainAFewTimes) {
+  attach_hid({kRumblorId, 547, 547, "\\\\?\\hid#vid_054c&pid_09cc#bt"});
+  dev().hid_feature_fails = true;
+  poll();
+  EXPECT_EQ(dev().hid_features.size(), 1u);
+  EXPECT_EQ(last_log_line(), "controller: the pad did not answer the request for its full reports");
+  const std::string log = read_file("tarecomp.log");
+  dev().ms += 999;
+  poll();
+  EXPECT_EQ(dev().hid_features.size(), 1u);
+  dev().ms += 1;
+  poll();
+  EXPECT_EQ(dev().hid_features.size(), 2u);
+  dev().ms += 1000;
+  poll();
+  dev().ms += 1000;
+  poll();
+  EXPECT_EQ(dev().hid_features.size(), 3u);  // three tries in all
+  EXPECT_EQ(read_file("tarecomp.log"), log);  // one line
+  // The pad still works on its short reports.
+  dev().hid_reports.push_back(hapticor_usb(255, 128, 128, 128));
+  EXPECT_FLOAT_EQ(poll().lx, 1.0f);
+}
+
+TEST_F(HidPadTest, TheFeatureReadHoldsThePadsFeatureReportLength) {
+  attach_hid({kRumblorId, 547, 547, "\\\\?\\hid#vid_054c&pid_09cc#bt"});
+  dev().hid.back().info.feature_len = 100;  // longer than the 64 bytes of the report asked for
+  const std::string log = read_file("tarecomp.log");
+  poll();
+  EXPECT_EQ(dev().hid_features, std::vector<int>{0x02});
+  EXPECT_EQ(read_file("tarecomp.log").find("did not answer", log.size()), std::string::npos);
+  dev().ms += 5000;
+  poll();
+  EXPECT_EQ(dev().hid_features.size(), 1u);  // answered: not asked again
+}
+
 TEST_F(HidPadTest, NothingIsSentWithoutAPad) {
   poll();
   hidpad_output(rumble(1, 1));

@@ -4,6 +4,7 @@
 #include "host/host_frame.h"
 #include "host/host_window.h"
 #include "render/renderer_services.h"
+#include "render/soft_show.h"
 #include "runtime/host.h"
 #include "tests/kit/guest_kit.h"
 
@@ -148,6 +149,48 @@ TEST(HostWin32, AltAndF10StayGameKeysAndNeverOpenTheKeyboardMenu) {
   EXPECT_TRUE(g_host.quit);
   g_host.quit = false;
   UnhookWindowsHookEx(hook);
+}
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+// Moved to a monitor of another scale, the window takes the rectangle
+// Windows suggests (here three quarters of its size, a little to the right),
+// and the picture's output follows its new client area; in full screen it
+// keeps covering the monitor.
+TEST(HostWin32, TheDpiChangeTakesTheSuggestedRectangle) {
+  HWND w = window();
+  RECT before;
+  GetWindowRect(w, &before);
+  const LONG bw = before.right - before.left, bh = before.bottom - before.top;
+  RECT suggested = {before.left + 16, before.top + 8, before.left + 16 + bw * 3 / 4, before.top + 8 + bh * 3 / 4};
+  EXPECT_EQ(SendMessageA(w, WM_DPICHANGED, MAKEWPARAM(72, 72), reinterpret_cast<LPARAM>(&suggested)), 0);
+  RECT now;
+  GetWindowRect(w, &now);
+  EXPECT_EQ(now.left, suggested.left);
+  EXPECT_EQ(now.top, suggested.top);
+  EXPECT_EQ(now.right, suggested.right);
+  EXPECT_EQ(now.bottom, suggested.bottom);
+  RECT client;
+  GetClientRect(w, &client);
+  int ow = 0, oh = 0;
+  ui_output_size(ow, oh);
+  if (!soft_show_active()) {
+    EXPECT_EQ(ow, client.right);
+    EXPECT_EQ(oh, client.bottom);
+  }
+
+  host_set_fullscreen(true);
+  RECT full;
+  GetWindowRect(w, &full);
+  EXPECT_EQ(SendMessageA(w, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested)), 0);
+  GetWindowRect(w, &now);
+  EXPECT_EQ(now.left, full.left);
+  EXPECT_EQ(now.right, full.right);
+  EXPECT_EQ(now.bottom, full.bottom);
+  host_set_fullscreen(false);
+  SetWindowPos(w, nullptr, before.left, before.top, bw, bh, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 TEST(HostWin32, TheDisplayIsAskedForWhileTheGameRuns) {

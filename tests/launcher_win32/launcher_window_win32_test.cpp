@@ -13,6 +13,7 @@
 
 #include <dwrite.h>
 #include <gtest/gtest.h>
+#include <d2d1.h>
 #include <shlobj.h>
 #include <windows.h>
 
@@ -404,6 +405,67 @@ TEST_F(LauncherWindow, PickedFileNamedBeyondAscii) {
   });
   EXPECT_FALSE(r);
   EXPECT_EQ(disc_state().disc, good);
+}
+
+// Waits until the window has drawn no frame for half a second.
+void settle_frames() {
+  int seen = -1;
+  wait_for([&] {
+    const int now = launcher_frames_drawn();
+    if (now == seen) return true;
+    seen = now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return false;
+  });
+}
+
+// EndDraw's "recreate the target" (a driver reset, a display change): the
+// target goes, a new one is made and the frame is painted again without
+// another reason to paint.
+TEST_F(LauncherWindow, ALostRenderTargetIsMadeAgainAndPaintedAgain) {
+  bool r = run(nullptr, [&](HWND w) {
+    settle_frames();
+    const int made = launcher_targets_made(), drawn = launcher_frames_drawn();
+    launcher_end_draw_reports_once(D2DERR_RECREATE_TARGET);
+    InvalidateRect(w, nullptr, FALSE);  // one paint asked for, the one that finds the target lost
+    EXPECT_TRUE(wait_for([&] { return launcher_targets_made() == made + 1 && launcher_frames_drawn() > drawn; },
+                         10000))
+        << "targets " << launcher_targets_made() - made << ", frames " << launcher_frames_drawn() - drawn;
+    EXPECT_SHOWS(w, 60, 255, 0x151A23);
+    PostMessageW(w, WM_CLOSE, 0, 0);
+  });
+  EXPECT_FALSE(r);
+}
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+// Moved to a monitor of another scale: the layout is drawn at the new scale
+// (48 dpi: half of 96), the window sized to it at the place Windows suggests.
+TEST_F(LauncherWindow, TheDpiChangeRedrawsTheLayoutAtTheNewScale) {
+  bool r = run(nullptr, [&](HWND w) {
+    RECT before;
+    GetWindowRect(w, &before);
+    RECT suggested = {before.left + 10, before.top + 6, before.left + 10 + (before.right - before.left) / 2,
+                      before.top + 6 + (before.bottom - before.top) / 2};
+    SendMessageW(w, WM_DPICHANGED, MAKEWPARAM(48, 48), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_FLOAT_EQ(launcher_scale(), 0.5f);
+    RECT c;
+    GetClientRect(w, &c);
+    EXPECT_EQ(c.right, 360);   // 720 x 0.5
+    EXPECT_EQ(c.bottom, 290);  // 580 x 0.5
+    RECT now;
+    GetWindowRect(w, &now);
+    EXPECT_EQ(now.left, suggested.left);
+    EXPECT_EQ(now.top, suggested.top);
+    // The picture at the new scale: the grab reads layout units through the client's width.
+    EXPECT_SHOWS(w, 10, 284, 0x0F131A);  // background
+    EXPECT_SHOWS(w, 30, 400, 0x161C26);  // the settings card
+    EXPECT_SHOWS(w, 60, 255, 0x151A23);  // the disc box, no image
+    PostMessageW(w, WM_CLOSE, 0, 0);
+  });
+  EXPECT_FALSE(r);
 }
 
 TEST_F(LauncherWindow, AboutBox) {

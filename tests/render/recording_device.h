@@ -32,7 +32,13 @@ class RecordingDevice : public DrawDevice {
   void copy_target(int sx, int sy, int w, int h, int dx, int dy) override {
     copies.push_back({sx, sy, w, h, dx, dy});
   }
-  void resize(int w, int h) override { resized.push_back({w, h}); }
+  void resize(int w, int h) override {
+    resized.push_back({w, h});
+    if (lose_at_resize) gone = true;
+  }
+  // A device that a present or a resize finds removed, as a driver reset would.
+  bool lost() override { return gone; }
+  bool lose_at_present = false, lose_at_resize = false, gone = false;
 
   // The overlay drawer.
   // Each atlas is a handle of its own; the pixels it was last given are kept.
@@ -107,7 +113,10 @@ class RecordingDevice : public DrawDevice {
     px = output_px, w = output_w, h = output_h;
     return true;
   }
-  void present_output() override { ++presented; }
+  void present_output() override {
+    ++presented;
+    if (lose_at_present) gone = true;
+  }
   // All vertices drawn over the output, with their calls' first indices shifted.
   RecordedDraw output_draws() const {
     RecordedDraw all{{}, {}, false};

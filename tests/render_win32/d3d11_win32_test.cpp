@@ -3,6 +3,7 @@
 // with the software renderer's picture of the same lists.
 #include <windows.h>
 #include <d3d11.h>
+#include <dxgi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "settings/config.h"
 #include "render/render_d3d11.h"
+#include "render/soft_show.h"
 #include "tests/kit/guest_kit.h"
 #include "tests/render_win32/test_window.h"
 #include "tests/render_win32/reduced_program.h"
@@ -282,6 +284,77 @@ TEST(D3D11Win32, DeviceDrawsOpaqueListsLikeTheSoftwareRenderer) {
     d3d11_resize(800, 600);
     d->present(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
   }
+}
+
+// Devices opened again after a loss, with the reduced program; null while
+// `g_refuse_reopen` holds.
+int g_reopens = 0;
+bool g_refuse_reopen = false;
+DrawDevice* reopen_reduced(void* hwnd, int w, int h, int sx, int sy) {
+  ++g_reopens;
+  return g_refuse_reopen ? nullptr : d3d11_device_open_program(hwnd, w, h, sx, sy, kReducedProgram);
+}
+
+// A driver reset seen at Present, then at ResizeBuffers: the renderer opens
+// the device again, its target holds the game's picture at once (video
+// memory drawn into it whole) and frames go on; with no device to be had the
+// software picture takes over.
+TEST(D3D11Win32, ALostDeviceIsOpenedAgainAndTheGameGoesOnDrawing) {
+  ScaledRenderer* d = open_reduced(320, 240);
+  ASSERT_NE(d, nullptr);
+  g_reopens = 0;
+  g_refuse_reopen = false;
+  d->reopen = reopen_reduced;
+  draw_lists(d, false);
+  d->present(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
+
+  d3d11_device_fail_next_for_tests(int32_t(DXGI_ERROR_DEVICE_REMOVED), 0);
+  d->present(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
+  EXPECT_EQ(g_reopens, 1);  // (the new device may lie where the old one did: no address compared)
+  EXPECT_EQ(d->ok, 1);
+  EXPECT_NE(read_file("tarecomp.log").find("D3D11: Present reports the device lost 887a0005"), std::string::npos);
+  // Without a primitive drawn again, the new target shows video memory exactly.
+  Agreement kept = compare(d, 0, 0, 320, 240);
+  EXPECT_EQ(kept.identical, 1.0);
+  // And the game draws on.
+  check_picture(d, false, "after a lost device");
+
+  d3d11_device_fail_next_for_tests(0, int32_t(DXGI_ERROR_DEVICE_RESET));
+  d3d11_resize(800, 600);
+  EXPECT_EQ(g_reopens, 2);
+  d->present(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
+  std::vector<uint32_t> out;
+  int ow = 0, oh = 0;
+  ASSERT_TRUE(d->dev->read_output(out, ow, oh));
+  EXPECT_EQ(ow, 800);
+  EXPECT_EQ(oh, 600);
+
+  g_refuse_reopen = true;
+  d3d11_device_fail_next_for_tests(int32_t(DXGI_ERROR_DEVICE_REMOVED), 0);
+  d->present(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
+  EXPECT_EQ(g_reopens, 3);
+  EXPECT_EQ(d->ok, 0);
+  EXPECT_TRUE(soft_show_active());
+  draw_lists(d, false);  // the software renderer goes on alone
+  d->present(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
+}
+
+// Another failure of ResizeBuffers leaves no back buffer for a while: frames
+// clear and draw nothing rather than a null view, and the buffers are asked
+// for again at the next frame.
+TEST(D3D11Win32, AFailedResizeIsTriedAgainAtTheNextFrame) {
+  ScaledRenderer* d = open_reduced(320, 240);
+  ASSERT_NE(d, nullptr);
+  d3d11_device_fail_next_for_tests(0, int32_t(E_OUTOFMEMORY));
+  d3d11_resize(700, 500);
+  EXPECT_EQ(d->ok, 1);
+  EXPECT_NE(read_file("tarecomp.log").find("D3D11: ResizeBuffers failed 8007000e"), std::string::npos);
+  d->present(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
+  std::vector<uint32_t> out;
+  int ow = 0, oh = 0;
+  ASSERT_TRUE(d->dev->read_output(out, ow, oh));
+  EXPECT_EQ(ow, 700);
+  EXPECT_EQ(oh, 500);
 }
 
 // The HD text atlas handed with a draw is the view the pixel stage reads at
