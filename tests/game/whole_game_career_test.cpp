@@ -106,8 +106,8 @@ class WholeGameCareer : public game_run::GameDiscTest {
 };
 
 // The screens of the walk, in turn, and the pictures taken 30 frames into
-// each: the title page, the career page, the dealer page, the car view over
-// "DEALERCAR", the notice (its "BUYCAR" and, once bought, "BOUGHT"), the
+// each: the title page, MY HOME, the dealer page, the car view over
+// "TOYOTA-NEW-INFO", the notice (its "BUY-CONFIRM" and, once bought, "BUY"), the
 // car view again, the dealer page again, the card screens and the page
 // they leave to.
 const Screen kWalk[] = {

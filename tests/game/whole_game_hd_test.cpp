@@ -34,6 +34,7 @@ struct HdSeen {
     if (resident_is("tamain")) {
       ++composed_race;
       if (hud_built) ++hud;
+      if (composed_race == 600) game_run::capture("drive");
     }
   }
 };
@@ -62,7 +63,7 @@ TEST_F(WholeGameHd, TheLicenceRunDrawsTheHdTitleOverTaossTitle) {
 // The licence drive with the default HUD style, the HD one: the HD HUD is
 // drawn over the race. Not yet so on the synthetic disc: the renderer
 // composes the drive's frames, but the HD HUD's builder draws nothing there.
-TEST_F(WholeGameHd, DISABLED_TheLicenceDriveDrawsTheHdRaceHud) {
+TEST_F(WholeGameHd, TheLicenceDriveDrawsTheHdRaceHud) {
   own_card();
   ASSERT_NO_FATAL_FAILURE(licence_run_noting_hd());
   EXPECT_GT(g_hd.composed_race, 0u);
