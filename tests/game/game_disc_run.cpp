@@ -114,7 +114,7 @@ class ComposeDevice final : public DrawDevice {
   // The last presented frame: the displayed picture scaled into each
   // picture draw's viewport (nearest pixel), the overlay triangles over it
   // as the overlay program blends them.
-  RasterFrame composed() const {
+  RasterFrame composed(bool overlays) const {
     if (!any_shown) return {};
     RasterFrame f(out_w, out_h);
     int pw = 0, ph = 0;
@@ -132,7 +132,7 @@ class ComposeDevice final : public DrawDevice {
             const uint8_t* c = &pic[(size_t(sy) * size_t(pw) + size_t(sx)) * 4];
             f.px[size_t(y) * size_t(f.w) + size_t(x)] = 0xFF000000u | uint32_t(c[2]) << 16 | uint32_t(c[1]) << 8 | c[0];
           }
-      } else {
+      } else if (overlays) {
         RasterAtlas atlas;
         if (op.atlas) atlas = {op.atlas->w, op.atlas->h, op.atlas->px.data()};
         overlay_raster(f, op.v.data(), int(op.v.size()), atlas);
@@ -437,7 +437,7 @@ std::vector<uint8_t> displayed(int& w, int& h) {
   return rgba;
 }
 
-RasterFrame composed() { return g_device ? g_device->composed() : RasterFrame(); }
+RasterFrame composed(bool overlays) { return g_device ? g_device->composed(overlays) : RasterFrame(); }
 
 void pictures_as(const std::string& start) { g_pictures = start; }
 

@@ -103,8 +103,9 @@ std::vector<uint8_t> displayed(int& w, int& h);
 // The frame a player sees in the window (1280 x 720): the game's picture
 // where the renderer placed it and the overlays it drew over it (the HD
 // front end, the HD race HUD, the notices), from the last frame the
-// renderer presented; empty before the first.
-RasterFrame composed();
+// renderer presented; empty before the first. Without `overlays`, the
+// game's picture alone where the renderer placed it.
+RasterFrame composed(bool overlays = true);
 
 // A stage of the run: the displayed picture written to
 // stage_<n>_<name>.png (n counting the stages) and its line, the name, the

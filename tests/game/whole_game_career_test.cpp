@@ -31,12 +31,14 @@
 #include "tests/game/game_disc_run.h"
 #include "tests/game/game_disc_test.h"
 #include "tests/game/tamenu/tamenu_kit.h"
+#include "tests/game/whole_game_hd_checks.h"
 #include "whole_game_career_test.routines.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,21 @@ using Seen = game_run::TamenuScreens;
 Seen g_seen;
 
 int32_t car_count() { return int16_t(lhu(kTamenuCareer + kCareerCarCount)); }
+
+// The career pages the HD front end drew its page over (screen 12, the
+// career's HD pages), by page id: noted each frame the front end built one.
+constexpr int kHdCareerPages = 12;
+struct HdPages {
+  uint64_t built_before = 0;
+  std::set<uint32_t> drawn;
+  void note() {
+    const game_run::Drawn& d = game_run::drawn();
+    if (d.front_end != built_before && d.front_end_screen == kHdCareerPages && resident_is("tamenu"))
+      drawn.insert(lhu(kPageId));
+    built_before = d.front_end;
+  }
+};
+HdPages g_hd_pages;
 
 // The walk's presses, by the screen shown: every 60 frames on a screen,
 // from its 30th, a move where the screen needs one, then the confirm (the
@@ -145,8 +162,10 @@ TEST_F(WholeGameCareer, ANewCareerBuysACarAtTheDealerSavesItAndEntersTheFirstLic
   ASSERT_NO_FATAL_FAILURE(power_on_to_the_career());
   static uint64_t bought_at;
   bought_at = 0;
+  g_hd_pages = HdPages{};
   game_run::on_frame([](uint64_t) {
     g_seen.note();
+    g_hd_pages.note();
     if (!resident_is("tamenu")) return;
     if (bought_at == 0 && car_count() > 0) bought_at = game_run::log().frames;
     // The notice's page once bought: the same screen, another page.
@@ -195,6 +214,15 @@ TEST_F(WholeGameCareer, ANewCareerBuysACarAtTheDealerSavesItAndEntersTheFirstLic
   EXPECT_EQ(saved_half(kCareerGarage + kGarageParts) & kGarageCarNumberMask, 1u);
   write_log();
   expect_pictures();
+
+  // With every setting at its default, the HD pages stand in for MY HOME,
+  // the dealer's page and its new car's page (under the car view), each
+  // with the header and footer of the HD pages where they belong.
+  for (uint32_t id : {whole_game::kCareerPageId, whole_game::kDealerPageId, kSpecPageId})
+    EXPECT_TRUE(g_hd_pages.drawn.count(id)) << "no HD page drawn over career page " << id;
+  for (const game_run::Stage& st : game_run::stages())
+    if (st.name == "career_page" || st.name == "dealer" || st.name == "dealer_car" || st.name == "dealer_after")
+      EXPECT_EQ(whole_game_hd::chrome_fault(st.frame), "") << st.name;
 
   // The next start: the console reset, the card read from its file; the
   // career the start-up read is the save's, and tamenu's working record
