@@ -450,6 +450,7 @@ void capture(const std::string& name) {
   std::snprintf(file, sizeof file, "stage_%02zu_%s.png", g_run.stages.size(), name.c_str());
   if (!s.rgba.empty()) image_encode_png(file, s.rgba, w, h);
   s.frame = composed();
+  s.picture = composed(false);
   std::snprintf(file, sizeof file, "%02zu_%s.png", g_run.stages.size(), name.c_str());
   if (!s.frame.px.empty()) raster_write_png(g_pictures + file, s.frame);
   char line[160];

@@ -115,6 +115,7 @@ struct Stage {
   std::string name, line;
   std::vector<uint8_t> rgba;  // empty while the display showed nothing
   RasterFrame frame;          // the composed frame; empty before the first
+  RasterFrame picture;        // the same without the overlays
 };
 void capture(const std::string& name);
 // Where the stages' composed frames go: the path's start, a folder and a
