@@ -14,11 +14,14 @@
 //   marks reaching radius 38.75, all scaled by s = h / 240 of the picture.
 #pragma once
 
+#include "tests/game/game_disc_run.h"
 #include "tests/render/overlay_raster.h"
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace whole_game_hd {
 
@@ -87,6 +90,29 @@ inline std::string dial_fault(const RasterFrame& hud, const RasterFrame& picture
   }
   if (black * 10 < n * 7) return "the dial band is black at " + std::to_string(black) + " of " + std::to_string(n) + " places";
   return "";
+}
+
+// The run's stages checked: those named in `chrome` show the HD screens'
+// header and footer, those in `dial` the HD HUD's dial; a named stage the
+// run did not take is a fault too.
+inline std::vector<std::string> stage_faults(std::initializer_list<const char*> chrome,
+                                             std::initializer_list<const char*> dial) {
+  std::vector<std::string> faults;
+  auto each = [&faults](std::initializer_list<const char*> names, bool hud) {
+    for (const char* name : names) {
+      bool seen = false;
+      for (const game_run::Stage& st : game_run::stages()) {
+        if (st.name != name) continue;
+        seen = true;
+        const std::string f = hud ? dial_fault(st.frame, st.picture) : chrome_fault(st.frame);
+        if (!f.empty()) faults.push_back(st.name + ": " + f);
+      }
+      if (!seen) faults.push_back(std::string(name) + ": no such stage");
+    }
+  };
+  each(chrome, false);
+  each(dial, true);
+  return faults;
 }
 
 }  // namespace whole_game_hd
