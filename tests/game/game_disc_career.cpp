@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -61,7 +62,9 @@ Bytes page(const std::string& title, const std::string& body, const std::string&
 
 // A page of one text and an image map of its links, the first at (300,
 // 200) to (340, 240), nearest the screen's centre, where the pointer
-// starts, each further one 120 pixels below the one before.
+// starts, each further one 120 pixels below the one before. Each link
+// record's count is its rectangle's four values, which the HD pages'
+// reader goes by (the page engine reads a rectangle's four whatever it says).
 Bytes links_page(const std::string& title, const std::string& body, const std::vector<std::string>& links,
                  uint32_t back) {
   Bytes map = {22};
@@ -108,6 +111,20 @@ Bytes home_page() {
   map.push_back(0x80 | 22);
   return page_files::script({colours(0x00C0FF, 0x301060, 0xE0E0E0), page_files::text("Career: 10,000 credits"), map},
                             kHomePage);
+}
+
+// The card screens' pages named as the game names them, by page index
+// (the slot choice, the check, the overwrite question, the write or read
+// under way, the write done; then the answers' and the failures' pages),
+// so that the HD pages draw each as its dialog.
+std::string card_page(uint32_t t, uint32_t n) {
+  static const char* const kSave[kCardPages] = {
+      "SAVE",       "SAVE-CONFIRM", "SAVE-OVERWRITE", "SAVE-SAVING", "SAVE-COMPLETE", "SAVEDONE",  "SAVE-UNFORMAT",
+      "SAVE-ERROR", "SAVE-NOCARD",  "SAVE-CARDBREAK", "SAVE-FULL",   "SAVE-FORMAT",   "SAVE-ERROR"};
+  static const char* const kLoad[kCardPages] = {
+      "LOAD",       "LOAD-CONFIRM", "LOAD-CONFIRM",   "LOAD-LOADING", "LOAD-LOADING", "LOAD-CONFIRM", "LOAD-FORMAT",
+      "LOAD-ERROR", "LOAD-NOCARD",  "LOAD-CARDBREAK", "LOAD-ERROR",   "LOAD-FORMAT",  "LOAD-NOTFOUND"};
+  return t == 0 ? kLoad[n] : kSave[n];
 }
 
 // The events' name tables (section table, entries, stride), as the race
@@ -364,10 +381,10 @@ void plant_tamenu_pages() {
   for (uint32_t m = 0; m < 8; ++m) sw(0x80054f84 + 4 * m, 0x80024740 + 0x24 * m);
   put_str(0x80054f04, "race request\n");
 
-  // The card screens: their page tables (pages "LOAD0" ... and "SAVE0" ...,
+  // The card screens: their page tables (pages "LOAD", "SAVE" ... as named,
   // left to "LEFT"), the save's title and icon, the card layer's data; the
   // save file's name the one the arcade executable's start-up reads.
-  card_kit::plant_card_data(kCardNames, kCardBoxes);
+  card_kit::plant_card_data(kCardNames, kCardBoxes, card_page);
   put_str(kCardFileName, kTaSaveName);
   const uint8_t title[] = {0xa5, 0xc8, 0xa5, 0xeb, 0xa5, 0xf4, 0xa5, 0xa3, 0};
   put_bytes(0x800551b4, title, sizeof title);
@@ -405,9 +422,12 @@ std::vector<fixture::IsoFile> career_files() {
                               page("IDLE", "Torvi Ancala", "ENDRUN", 0x106030),
                               home_page(),
                               page("LEFT", "Saved", "L1A", 0x303030)};
+  std::vector<std::string> card_pages;
   for (uint32_t t = 0; t < 2; ++t)
     for (uint32_t n = 0; n < kCardPages; ++n) {
-      const std::string name = card_kit::page_name(t, n);
+      const std::string name = card_page(t, n);
+      if (std::find(card_pages.begin(), card_pages.end(), name) != card_pages.end()) continue;
+      card_pages.push_back(name);
       directory += name + "\n";
       pages.push_back(page(name, name, "", 0x200000 + 0x1000 * n + 0x40 * t));
     }

@@ -32,6 +32,7 @@
 #include "tests/game/game_disc_test.h"
 #include "tests/game/tamenu/tamenu_kit.h"
 #include "tests/game/whole_game_hd_checks.h"
+#include "frontend/ta_page.h"
 #include "whole_game_career_test.routines.h"
 
 #include <algorithm>
@@ -65,15 +66,19 @@ Seen g_seen;
 int32_t car_count() { return int16_t(lhu(kTamenuCareer + kCareerCarCount)); }
 
 // The career pages the HD front end drew its page over (screen 12, the
-// career's HD pages), by page id: noted each frame the front end built one.
+// career's HD pages), by the name of the page the game shows (its page
+// script's, as the HD pages read it): noted each frame the front end built one.
 constexpr int kHdCareerPages = 12;
 struct HdPages {
   uint64_t built_before = 0;
-  std::set<uint32_t> drawn;
+  std::set<std::string> drawn;
   void note() {
     const game_run::Drawn& d = game_run::drawn();
-    if (d.front_end != built_before && d.front_end_screen == kHdCareerPages && resident_is("tamenu"))
-      drawn.insert(lhu(kPageId));
+    FeTaPage page;  // named also where its items do not all lie on links (a card dialog's)
+    if (d.front_end != built_before && d.front_end_screen == kHdCareerPages && resident_is("tamenu")) {
+      fe_ta_page(page);
+      if (!page.name.empty()) drawn.insert(page.name);
+    }
     built_before = d.front_end;
   }
 };
@@ -216,13 +221,14 @@ TEST_F(WholeGameCareer, ANewCareerBuysACarAtTheDealerSavesItAndEntersTheFirstLic
   expect_pictures();
 
   // With every setting at its default, the HD pages stand in for MY HOME,
-  // the dealer's page and its new car's page (under the car view), each
-  // with the header and footer of the HD pages where they belong.
-  for (uint32_t id : {whole_game::kCareerPageId, whole_game::kDealerPageId, kSpecPageId})
-    EXPECT_TRUE(g_hd_pages.drawn.count(id)) << "no HD page drawn over career page " << id;
-  for (const game_run::Stage& st : game_run::stages())
-    if (st.name == "career_page" || st.name == "dealer" || st.name == "dealer_car" || st.name == "dealer_after")
-      EXPECT_EQ(whole_game_hd::chrome_fault(st.frame), "") << st.name;
+  // the dealer's page, its new car's page (under the car view) and the card
+  // screens' save dialog, each with the header and footer of the HD pages
+  // where they belong.
+  for (const char* name : {whole_game::kHomePage, whole_game::kDealerPage, whole_game::kDealerCarPage, "SAVE"})
+    EXPECT_TRUE(g_hd_pages.drawn.count(name)) << "no HD page drawn over the career page " << name;
+  for (const std::string& f :
+       whole_game_hd::stage_faults({"career_page", "dealer", "dealer_car", "dealer_after", "card_save"}, {}))
+    ADD_FAILURE() << f;
 
   // The next start: the console reset, the card read from its file; the
   // career the start-up read is the save's, and tamenu's working record
