@@ -27,7 +27,10 @@ set(TA_DISC_KITS
     ${_k}/taos/taos_cd_kit.cpp ${_k}/taos/taos_kit.cpp ${_k}/taos/taos_sound_kit.cpp
     ${_k}/common/sdk/pad/pad_kit.cpp ${_k}/tamain/race/race_start_kit.cpp ${_k}/common/cars/car_data_kit.cpp
     ${_k}/tamain/tamain_screen_kit.cpp ${_k}/tamenu/screens/page_files.cpp
-    ${_k}/tamenu/card_layer_kit.cpp)
+    ${_k}/tamenu/card_layer_kit.cpp
+    # The run's device rasterises the frames it composes (tests_game takes
+    # it with the picture tests).
+    ${CMAKE_SOURCE_DIR}/tests/render/overlay_raster.cpp)
 unset(_k)
 set(TA_GAME_DISC_DIR ${CMAKE_BINARY_DIR}/synthetic/game_disc)
 

@@ -610,18 +610,22 @@ void results_panel(std::vector<UiItem>& out, const HudOverlay& ov, const Place& 
 bool ta_hud_build(std::vector<UiItem>& out, const HudOverlay& overlay, float x, float y, float w,
                   float h, int mode) {
   if (!shown.drawn) return false;
+  // The gauges count as a HUD as the map does: the capture has already taken
+  // the game's own dial out of its list, so a HUD of a tachometer alone (a
+  // licence drive's) would otherwise leave the player none at all.
+  const bool gauge = shown.tach.valid && shown.tach.marks >= 2 && shown.tach.marks <= kMostMarks;
+  const bool targets = lic_targets[2] != 0 && shown.tach.valid;
   if (shown.glyphs.empty() && !shown.map_shown && shown.bars.empty() && !shown.choice_shown &&
-      !shown.tyres.valid)
+      !shown.tyres.valid && !gauge && !targets)
     return false;
   // A rectangle without height has no scale to lay anything out with.
   if (!(h > 0) || !std::isfinite(h) || !std::isfinite(w) || !std::isfinite(x) || !std::isfinite(y))
     return false;
   const Place pl(x, y, w, h, mode);
   if (shown.map_shown && path.points.size() >= 2) course_map(out, pl);
-  const bool gauge = shown.tach.valid && shown.tach.marks >= 2 && shown.tach.marks <= kMostMarks;
   if (gauge) tachometer(out, pl);
   if (shown.tyres.valid) tyre_graphic(out, pl);
-  if (lic_targets[2] != 0 && shown.tach.valid) licence_targets(out, pl);
+  if (targets) licence_targets(out, pl);
   const bool results_mode = std::any_of(shown.glyphs.begin(), shown.glyphs.end(),
                                         [](const Glyph& g) { return g.role == Role::kResults; });
   if (results_mode) {

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -61,7 +62,9 @@ Bytes page(const std::string& title, const std::string& body, const std::string&
 
 // A page of one text and an image map of its links, the first at (300,
 // 200) to (340, 240), nearest the screen's centre, where the pointer
-// starts, each further one 120 pixels below the one before.
+// starts, each further one 120 pixels below the one before. Each link
+// record's count is its rectangle's four values, which the HD pages'
+// reader goes by (the page engine reads a rectangle's four whatever it says).
 Bytes links_page(const std::string& title, const std::string& body, const std::vector<std::string>& links,
                  uint32_t back) {
   Bytes map = {22};
@@ -69,7 +72,7 @@ Bytes links_page(const std::string& title, const std::string& body, const std::v
   map.insert(map.end(), name.begin(), name.end());
   int y = 200;
   for (const std::string& target : links) {
-    for (uint8_t c : {uint8_t(5), uint8_t(1), uint8_t(3), uint8_t(0)}) map.push_back(c);
+    for (uint8_t c : {uint8_t(5), uint8_t(1), uint8_t(4), uint8_t(0)}) map.push_back(c);
     for (int v : {300, y, 340, y + 40}) map.push_back(uint8_t(v)), map.push_back(uint8_t(v >> 8));
     const Bytes t = page_files::str(target);
     map.insert(map.end(), t.begin(), t.end());
@@ -83,6 +86,45 @@ Bytes links_page(const std::string& title, const std::string& body, const std::v
 Bytes two_link_page(const std::string& title, const std::string& body, const std::string& first,
                     const std::string& second, uint32_t back) {
   return links_page(title, body, {first, second}, back);
+}
+
+// MY HOME: its three links the walks take in a column (the card's save,
+// the dealer, the championship's last event), the first nearest the
+// screen's centre, where the pointer starts, and the home's five other
+// items in a row along its top, none of them a round button (so the HD
+// page's own d-pad rules, which need its rail, leave the pointer to the
+// game): eight items, the count the HD home page is drawn for.
+Bytes home_page() {
+  Bytes map = {22};
+  const Bytes name = page_files::str("NAV");
+  map.insert(map.end(), name.begin(), name.end());
+  auto area = [&map](int x, int y, const std::string& target) {
+    for (uint8_t c : {uint8_t(5), uint8_t(1), uint8_t(4), uint8_t(0)}) map.push_back(c);
+    for (int v : {x, y, x + 40, y + 40}) map.push_back(uint8_t(v)), map.push_back(uint8_t(v >> 8));
+    const Bytes t = page_files::str(target);
+    map.insert(map.end(), t.begin(), t.end());
+  };
+  int y = 200;
+  for (const char* target : {"SAVE", kDealerPage, kChampionshipLink}) area(300, y, target), y += 120;
+  int x = 20;
+  for (const char* target : {"GARAGE.HTM", "TRADE.HTM", "LOADSAVE.HTM", "TAF.HTM", "HOME.HTM"}) area(x, 20, target), x += 120;
+  map.push_back(0x80 | 22);
+  return page_files::script({colours(0x00C0FF, 0x301060, 0xE0E0E0), page_files::text("Career: 10,000 credits"), map},
+                            kHomePage);
+}
+
+// The card screens' pages named as the game names them, by page index
+// (the slot choice, the check, the overwrite question, the write or read
+// under way, the write done; then the answers' and the failures' pages),
+// so that the HD pages draw each as its dialog.
+std::string card_page(uint32_t t, uint32_t n) {
+  static const char* const kSave[kCardPages] = {
+      "SAVE",       "SAVE-CONFIRM", "SAVE-OVERWRITE", "SAVE-SAVING", "SAVE-COMPLETE", "SAVEDONE",  "SAVE-UNFORMAT",
+      "SAVE-ERROR", "SAVE-NOCARD",  "SAVE-CARDBREAK", "SAVE-FULL",   "SAVE-FORMAT",   "SAVE-ERROR"};
+  static const char* const kLoad[kCardPages] = {
+      "LOAD",       "LOAD-CONFIRM", "LOAD-CONFIRM",   "LOAD-LOADING", "LOAD-LOADING", "LOAD-CONFIRM", "LOAD-FORMAT",
+      "LOAD-ERROR", "LOAD-NOCARD",  "LOAD-CARDBREAK", "LOAD-ERROR",   "LOAD-FORMAT",  "LOAD-NOTFOUND"};
+  return t == 0 ? kLoad[n] : kSave[n];
 }
 
 // The events' name tables (section table, entries, stride), as the race
@@ -189,12 +231,12 @@ void plant_dealer(Text& text) {
   constexpr uint32_t kCodeTable = 0x8005371c, kFirstCode = 50, kCodes = 61, kByIdCase = 0x80015fec;
   for (uint32_t c = 0; c < kCodes; ++c) sw(kCodeTable + 4 * c, kByIdCase);
   sw(kCodeTable + 4 * (kDealerPageId - kFirstCode), 0x80015e84);
-  put_str(0x800530f8, "DEALERCAR");
+  put_str(0x800530f8, kDealerCarPage);
   put_str(0x800538ac, "BUY");
-  sw(0x80058994, text("BUYCAR"));
+  sw(0x80058994, text(kBuyPage));
   put_str(0x80054688, "ADD");
-  put_str(0x80054690, "BOUGHT");
-  put_str(0x800546a4, "BOUGHT");
+  put_str(0x80054690, kBoughtPage);
+  put_str(0x800546a4, kBoughtPage);
   put_str(0x80054770, "OK");
   // The status line's money format.
   put_str(0x80053df0, "%d");
@@ -306,7 +348,7 @@ void plant_tamenu_pages() {
 
   // The page table: the title, its idle page and the career page; the end.
   const std::pair<const char*, uint32_t> rows[] = {
-      {"TITLE", kPageTitle}, {"IDLE", kPageTitleIdle}, {"CAREER", kCareerPageId}, {"DEALER", kDealerPageId}};
+      {"TITLE", kPageTitle}, {"IDLE", kPageTitleIdle}, {kHomePage, kCareerPageId}, {kDealerPage, kDealerPageId}};
   uint32_t e = kPageTable;
   for (const auto& [name, id] : rows) {
     sw(e + kPageEntryName, text(name));
@@ -339,10 +381,10 @@ void plant_tamenu_pages() {
   for (uint32_t m = 0; m < 8; ++m) sw(0x80054f84 + 4 * m, 0x80024740 + 0x24 * m);
   put_str(0x80054f04, "race request\n");
 
-  // The card screens: their page tables (pages "LOAD0" ... and "SAVE0" ...,
+  // The card screens: their page tables (pages "LOAD", "SAVE" ... as named,
   // left to "LEFT"), the save's title and icon, the card layer's data; the
   // save file's name the one the arcade executable's start-up reads.
-  card_kit::plant_card_data(kCardNames, kCardBoxes);
+  card_kit::plant_card_data(kCardNames, kCardBoxes, card_page);
   put_str(kCardFileName, kTaSaveName);
   const uint8_t title[] = {0xa5, 0xc8, 0xa5, 0xeb, 0xa5, 0xf4, 0xa5, 0xa3, 0};
   put_bytes(0x800551b4, title, sizeof title);
@@ -375,23 +417,26 @@ std::array<car_data_test::Section, car_data_test::kSections> car_data_sections()
 
 std::vector<fixture::IsoFile> career_files() {
   using page_files::page_archive, page_files::sequence, page_files::text_entry;
-  std::string directory = "TITLE\nIDLE\nCAREER\nLEFT\n";
-  std::vector<Bytes> pages = {page("TITLE", "Torvi Ancala", "CAREER", 0x603010),
+  std::string directory = std::string("TITLE\nIDLE\n") + kHomePage + "\nLEFT\n";
+  std::vector<Bytes> pages = {page("TITLE", "Torvi Ancala", kHomePage, 0x603010),
                               page("IDLE", "Torvi Ancala", "ENDRUN", 0x106030),
-                              links_page("CAREER", "Career: 10,000 credits", {"SAVE", "DEALER", kChampionshipLink}, 0x301060),
+                              home_page(),
                               page("LEFT", "Saved", "L1A", 0x303030)};
+  std::vector<std::string> card_pages;
   for (uint32_t t = 0; t < 2; ++t)
     for (uint32_t n = 0; n < kCardPages; ++n) {
-      const std::string name = card_kit::page_name(t, n);
+      const std::string name = card_page(t, n);
+      if (std::find(card_pages.begin(), card_pages.end(), name) != card_pages.end()) continue;
+      card_pages.push_back(name);
       directory += name + "\n";
       pages.push_back(page(name, name, "", 0x200000 + 0x1000 * n + 0x40 * t));
     }
   // The dealer's pages.
-  directory += "DEALER\nDEALERCAR\nBUYCAR\nBOUGHT\n";
-  pages.push_back(two_link_page("DEALER", "Dealer", "NEWCAR", "SAVE", 0x104060));
-  pages.push_back(page("DEALERCAR", "New car", "BUY", 0x403010));
-  pages.push_back(page("BUYCAR", "Buy this car?", "ADD", 0x401040));
-  pages.push_back(page("BOUGHT", "Bought", "OK", 0x104010));
+  for (const char* name : {kDealerPage, kDealerCarPage, kBuyPage, kBoughtPage}) directory += name + std::string("\n");
+  pages.push_back(two_link_page(kDealerPage, "Dealer", "NEWCAR", "SAVE", 0x104060));
+  pages.push_back(page(kDealerCarPage, "New car", "BUY", 0x403010));
+  pages.push_back(page(kBuyPage, "Buy this car?", "ADD", 0x401040));
+  pages.push_back(page(kBoughtPage, "Bought", "OK", 0x104010));
   const Bytes names = archive_of({text_entry(directory), text_entry("NOTHING\n"), text_entry("TRACK11\n"),
                                   archive_of({sequence()}), Bytes(16, 0), page_archive(pages)});
   const std::array<car_data_test::Section, car_data_test::kSections> sections = car_data_sections();

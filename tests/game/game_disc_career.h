@@ -22,9 +22,10 @@
 namespace whole_game {
 
 // The page ids of the synthetic pages (the title's and its idle page's are
-// the executable's own); the career page is one the status line (the day
-// and the money in the menu font) is drawn on.
+// the executable's own); the career page, MY HOME ("HOME"), is one the
+// status line (the day and the money in the menu font) is drawn on.
 constexpr uint32_t kCareerPageId = 7;
+inline constexpr char kHomePage[] = "HOME";
 
 // The menu fonts' letters: whether the glyph of character c has ink at
 // (x, y) of its 12 x 14 cell (0 to 11, 0 to 13), in the ink colour, palette
@@ -49,13 +50,18 @@ std::vector<fixture::IsoFile> career_files();
 inline constexpr char kCarDataKey[] = "CARDATA";
 inline constexpr char kCarDataSetting[] = "CARDATA=\\CARS.DAT,0";
 
-// The dealer of the career's pages: its page (the career page's second
-// link, below the card's), whose link "NEWCAR" shows the catalogue car of
-// code kDealerCarCode in the car view over the page "DEALERCAR"; its "BUY"
-// opens the notice page "BUYCAR", whose "ADD" buys the car and shows
-// "BOUGHT", whose "OK" goes back to the car view. The dealer page's second
-// link, below the car's, saves the career on the card. The car's price in
-// the car data file's catalogue, in hundredths of a credit.
+// The dealer of the career's pages, named as the game names a maker's
+// dealer and its pages: its page "TOYOTA" (the career page's second link,
+// below the card's), whose link "NEWCAR" shows the catalogue car of code
+// kDealerCarCode in the car view over the new car's page "TOYOTA-NEW-INFO";
+// its "BUY" opens the notice page "BUY-CONFIRM", whose "ADD" buys the car
+// and shows "BUY", whose "OK" goes back to the car view. The dealer page's
+// second link, below the car's, saves the career on the card. The car's
+// price in the car data file's catalogue, in hundredths of a credit.
+inline constexpr char kDealerPage[] = "TOYOTA";
+inline constexpr char kDealerCarPage[] = "TOYOTA-NEW-INFO";
+inline constexpr char kBuyPage[] = "BUY-CONFIRM";
+inline constexpr char kBoughtPage[] = "BUY";
 constexpr uint32_t kDealerPageId = 51;
 inline constexpr char kDealerCarCode[] = "CAR20";
 constexpr uint32_t kDealerCarPrice = 650000;

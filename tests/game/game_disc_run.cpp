@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace game_run {
@@ -46,23 +47,111 @@ namespace {
 
 Drawn g_drawn;
 
-// The device under the renderer of a run: it takes every draw and keeps
-// none (a stage's picture is the software renderer's video memory), so the
-// renderer composes each frame as it does on the player's screen; the
-// supersampled layer and the overlay drawer are there, as on a GPU.
+// The device under the renderer of a run, as the window's device draws a
+// frame: the game's picture into the viewport the renderer places it in,
+// then the overlay drawer's triangles over it (the HD front end, the HD race
+// HUD, the notices). It keeps the last presented frame's draws and
+// rasterises them only when a stage asks for the frame (composed()), so the
+// run pays for a picture only where it takes one. The supersampled layer is
+// there, as on a GPU; the HD art and the VRAM-shaped target draw nothing
+// (the game's picture is the software renderer's video memory).
 class ComposeDevice final : public DrawDevice {
  public:
+  struct Atlas {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+  };
+  // One draw of the output in its order: the game's picture into `vp`, or
+  // overlay triangles with their atlas.
+  struct Op {
+    bool picture = false;
+    Viewport vp{};
+    std::vector<OvVtx> v;
+    const Atlas* atlas = nullptr;
+  };
+
   void upload_vram(const Rect&, const uint16_t*) override {}
   void draw(const std::vector<HwVtx>&, const std::vector<DrawCall>&, bool, HdImage) override {}
   void copy_target(int, int, int, int, int, int) override {}
   bool copy_layer(int, int, int, int, int, int) override { return true; }
-  void resize(int, int) override {}
+  void resize(int w, int h) override { out_w = w, out_h = h; }
   bool layer_create(int, int) override { return true; }
   HdImage white() override { return this; }
-  HdImage overlay_atlas(int, int) override { return this; }
+  HdImage overlay_atlas(int w, int h) override {
+    atlases.push_back(std::make_unique<Atlas>());
+    atlases.back()->w = w, atlases.back()->h = h;
+    atlases.back()->px.assign(size_t(w) * size_t(h), 0);
+    return atlases.back().get();
+  }
+  void overlay_atlas_upload(HdImage atlas, const uint8_t* px, int pitch) override {
+    Atlas* a = find(atlas);
+    if (!a || !px) return;
+    for (int y = 0; y < a->h; ++y)
+      std::memcpy(&a->px[size_t(y) * size_t(a->w)], px + size_t(y) * size_t(pitch), size_t(a->w));
+  }
   bool overlay_program() override { return true; }
-  bool overlay_draw(const OvVtx*, int, HdImage, int, int) override { return true; }
-  void present_output() override { ++g_drawn.composed; }
+  void begin_output() override { building.clear(); }
+  void draw_picture(const PresentConsts&, const Viewport& vp, PictureSource src, int) override {
+    if (src != PictureSource::kTarget) return;
+    Op op;
+    op.picture = true, op.vp = vp;
+    building.push_back(std::move(op));
+  }
+  bool overlay_draw(const OvVtx* v, int n, HdImage atlas, int, int) override {
+    Op op;
+    op.v.assign(v, v + n);
+    op.atlas = find(atlas);
+    building.push_back(std::move(op));
+    return true;
+  }
+  void present_output() override {
+    ++g_drawn.composed;
+    shown.swap(building);
+    building.clear();
+    any_shown = true;
+  }
+
+  // The last presented frame: the displayed picture scaled into each
+  // picture draw's viewport (nearest pixel), the overlay triangles over it
+  // as the overlay program blends them.
+  RasterFrame composed(bool overlays) const {
+    if (!any_shown) return {};
+    RasterFrame f(out_w, out_h);
+    int pw = 0, ph = 0;
+    const std::vector<uint8_t> pic = displayed(pw, ph);
+    for (const Op& op : shown) {
+      if (op.picture) {
+        if (pic.empty()) continue;
+        const int x0 = std::max(0, int(std::lround(op.vp.x))), y0 = std::max(0, int(std::lround(op.vp.y)));
+        const int x1 = std::min(f.w, int(std::lround(op.vp.x + op.vp.w)));
+        const int y1 = std::min(f.h, int(std::lround(op.vp.y + op.vp.h)));
+        for (int y = y0; y < y1; ++y)
+          for (int x = x0; x < x1; ++x) {
+            const int sx = std::min(pw - 1, int((x + 0.5f - op.vp.x) * float(pw) / op.vp.w));
+            const int sy = std::min(ph - 1, int((y + 0.5f - op.vp.y) * float(ph) / op.vp.h));
+            const uint8_t* c = &pic[(size_t(sy) * size_t(pw) + size_t(sx)) * 4];
+            f.px[size_t(y) * size_t(f.w) + size_t(x)] = 0xFF000000u | uint32_t(c[2]) << 16 | uint32_t(c[1]) << 8 | c[0];
+          }
+      } else if (overlays) {
+        RasterAtlas atlas;
+        if (op.atlas) atlas = {op.atlas->w, op.atlas->h, op.atlas->px.data()};
+        overlay_raster(f, op.v.data(), int(op.v.size()), atlas);
+      }
+    }
+    return f;
+  }
+
+  int out_w = 1280, out_h = 720;
+
+ private:
+  Atlas* find(HdImage image) {
+    for (auto& a : atlases)
+      if (a.get() == image) return a.get();
+    return nullptr;
+  }
+  std::vector<std::unique_ptr<Atlas>> atlases;
+  std::vector<Op> building, shown;
+  bool any_shown = false;
 };
 
 // The records the run puts its own in place of, put back at its end.
@@ -147,6 +236,8 @@ struct Run {
   std::string cue;
 };
 Run g_run;
+// Where the stages' composed frames are written.
+std::string g_pictures = "composed_";
 
 constexpr uint8_t kAnalogueId = 0x73;
 
@@ -346,6 +437,10 @@ std::vector<uint8_t> displayed(int& w, int& h) {
   return rgba;
 }
 
+RasterFrame composed(bool overlays) { return g_device ? g_device->composed(overlays) : RasterFrame(); }
+
+void pictures_as(const std::string& start) { g_pictures = start; }
+
 void capture(const std::string& name) {
   Stage s;
   s.name = name;
@@ -354,6 +449,10 @@ void capture(const std::string& name) {
   char file[80];
   std::snprintf(file, sizeof file, "stage_%02zu_%s.png", g_run.stages.size(), name.c_str());
   if (!s.rgba.empty()) image_encode_png(file, s.rgba, w, h);
+  s.frame = composed();
+  s.picture = composed(false);
+  std::snprintf(file, sizeof file, "%02zu_%s.png", g_run.stages.size(), name.c_str());
+  if (!s.frame.px.empty()) raster_write_png(g_pictures + file, s.frame);
   char line[160];
   std::snprintf(line, sizeof line, "%-24s frame %6llu  %-7s %dx%d", name.c_str(),
                 static_cast<unsigned long long>(g_run.log.frames), resident().c_str(), w, h);

@@ -10,6 +10,8 @@
 // too (the tests' checks of a run: tests/game/game_disc_test.h).
 #pragma once
 
+#include "tests/render/overlay_raster.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -98,14 +100,28 @@ void stop_leg();
 // the display shows nothing.
 std::vector<uint8_t> displayed(int& w, int& h);
 
+// The frame a player sees in the window (1280 x 720): the game's picture
+// where the renderer placed it and the overlays it drew over it (the HD
+// front end, the HD race HUD, the notices), from the last frame the
+// renderer presented; empty before the first. Without `overlays`, the
+// game's picture alone where the renderer placed it.
+RasterFrame composed(bool overlays = true);
+
 // A stage of the run: the displayed picture written to
 // stage_<n>_<name>.png (n counting the stages) and its line, the name, the
-// frame since power-on, the resident executable and the picture's size.
+// frame since power-on, the resident executable and the picture's size; the
+// composed frame written to <pictures><n>_<name>.png (pictures_as()).
 struct Stage {
   std::string name, line;
   std::vector<uint8_t> rgba;  // empty while the display showed nothing
+  RasterFrame frame;          // the composed frame; empty before the first
+  RasterFrame picture;        // the same without the overlays
 };
 void capture(const std::string& name);
+// Where the stages' composed frames go: the path's start, a folder and a
+// file name's first part ("test_pictures/whole_game_Run_"); "composed_" in
+// the folder the run runs in until one is said.
+void pictures_as(const std::string& start);
 const std::vector<Stage>& stages();
 // The stages' lines to the text file `file`.
 void write_stages(const std::string& file);

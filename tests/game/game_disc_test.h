@@ -59,6 +59,12 @@ struct TamenuScreens {
 
 class GameDiscTest : public LibTest {
  protected:
+  // The stages' composed frames to the pictures' folder, under the test's name.
+  void SetUp() override {
+    LibTest::SetUp();
+    pictures_as(raster_picture_dir() + "/whole_game_" +
+                testing::UnitTest::GetInstance()->current_test_info()->name() + "_");
+  }
   void TearDown() override {
     if (!card_path_.empty()) {
       std::error_code ec;

@@ -41,6 +41,7 @@
 #include "game/taos/taos_data.h"
 #include "runtime/exec.h"
 #include "runtime/hook_calls.h"
+#include "tests/game/whole_game_hd_checks.h"
 #include "tests/game/game_disc_arcade.h"
 #include "tests/game/game_disc_kit.h"
 #include "tests/game/game_disc_race.h"
@@ -523,6 +524,13 @@ TEST_F(WholeGameArcadeResults, TheSixCarRaceRunsToItsFinishItsTimesAndOrderAgree
                                       kLauncherScreen, kEmScreenA,     kFollowOnScreen};
   EXPECT_EQ(s.screens, want);
   EXPECT_FALSE(s.break_before_screens) << "the run time met a break in the race";
+  // With every setting at its default the race is drawn under the HD HUD:
+  // mid-lap, its tachometer's dial, and after the race the HD pages with
+  // their header and footer.
+  for (const game_run::Stage& st : game_run::stages()) {
+    if (st.name == "arcade_race_mid_lap") EXPECT_EQ(whole_game_hd::dial_fault(st.frame, st.picture), "") << st.name;
+    if (st.name == "arcade_results") EXPECT_EQ(whole_game_hd::chrome_fault(st.frame), "") << st.name;
+  }
 
   // Back in the arcade executable, the record the race executable hands on:
   // the course's race record the finish time in the player's car, its lap

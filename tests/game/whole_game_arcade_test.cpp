@@ -22,6 +22,7 @@
 #include "tests/game/game_disc_run.h"
 #include "tests/game/game_disc_test.h"
 #include "tests/game/tamenu/tamenu_kit.h"
+#include "tests/game/whole_game_hd_checks.h"
 
 #include <cstdio>
 #include <cstring>
@@ -88,6 +89,17 @@ TEST_F(WholeGameArcade, TheArcadeChoiceFromTheTitleIsHandedOverToTheRaceExecutab
 
   EXPECT_EQ(run_log().find("break at"), std::string::npos) << "the run time met a break";
   expect_pictures();
+
+  // With every setting at its default the HD front end stands in for the
+  // arcade's menus: each stage's composed frame has the HD screens' header
+  // and footer where they belong.
+  int menus = 0;
+  for (const game_run::Stage& st : game_run::stages())
+    if (st.name == "arcade_menu" || st.name == "maker_screen" || st.name == "car_screen" || st.name == "course_screen") {
+      ++menus;
+      EXPECT_EQ(whole_game_hd::chrome_fault(st.frame), "") << st.name;
+    }
+  EXPECT_EQ(menus, 4);
 }
 
 // The race executable from its entry takes the choice on: its start-up,

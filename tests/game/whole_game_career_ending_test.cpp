@@ -27,6 +27,7 @@
 #include "runtime/exec.h"
 #include "runtime/hook_calls.h"
 #include "runtime/memcard.h"
+#include "tests/game/whole_game_hd_checks.h"
 #include "tests/game/game_disc_career.h"
 #include "tests/game/game_disc_kit.h"
 #include "tests/game/game_disc_race.h"
@@ -282,6 +283,8 @@ TEST_F(WholeGameCareerEnding, TheLastChampionshipEventIsEnteredFromTheCareerOnTh
 
   write_log();
   expect_pictures();
+  // MY HOME, whose link enters the event, drawn as the HD home page.
+  for (const std::string& f : whole_game_hd::stage_faults({"career_page_championship"}, {})) ADD_FAILURE() << f;
 }
 
 // The championship's last event won in the race executable, from the

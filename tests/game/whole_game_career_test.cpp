@@ -31,12 +31,15 @@
 #include "tests/game/game_disc_run.h"
 #include "tests/game/game_disc_test.h"
 #include "tests/game/tamenu/tamenu_kit.h"
+#include "tests/game/whole_game_hd_checks.h"
+#include "frontend/ta_page.h"
 #include "whole_game_career_test.routines.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +64,25 @@ using Seen = game_run::TamenuScreens;
 Seen g_seen;
 
 int32_t car_count() { return int16_t(lhu(kTamenuCareer + kCareerCarCount)); }
+
+// The career pages the HD front end drew its page over (screen 12, the
+// career's HD pages), by the name of the page the game shows (its page
+// script's, as the HD pages read it): noted each frame the front end built one.
+constexpr int kHdCareerPages = 12;
+struct HdPages {
+  uint64_t built_before = 0;
+  std::set<std::string> drawn;
+  void note() {
+    const game_run::Drawn& d = game_run::drawn();
+    FeTaPage page;  // named also where its items do not all lie on links (a card dialog's)
+    if (d.front_end != built_before && d.front_end_screen == kHdCareerPages && resident_is("tamenu")) {
+      fe_ta_page(page);
+      if (!page.name.empty()) drawn.insert(page.name);
+    }
+    built_before = d.front_end;
+  }
+};
+HdPages g_hd_pages;
 
 // The walk's presses, by the screen shown: every 60 frames on a screen,
 // from its 30th, a move where the screen needs one, then the confirm (the
@@ -106,8 +128,8 @@ class WholeGameCareer : public game_run::GameDiscTest {
 };
 
 // The screens of the walk, in turn, and the pictures taken 30 frames into
-// each: the title page, the career page, the dealer page, the car view over
-// "DEALERCAR", the notice (its "BUYCAR" and, once bought, "BOUGHT"), the
+// each: the title page, MY HOME, the dealer page, the car view over
+// "TOYOTA-NEW-INFO", the notice (its "BUY-CONFIRM" and, once bought, "BUY"), the
 // car view again, the dealer page again, the card screens and the page
 // they leave to.
 const Screen kWalk[] = {
@@ -145,8 +167,10 @@ TEST_F(WholeGameCareer, ANewCareerBuysACarAtTheDealerSavesItAndEntersTheFirstLic
   ASSERT_NO_FATAL_FAILURE(power_on_to_the_career());
   static uint64_t bought_at;
   bought_at = 0;
+  g_hd_pages = HdPages{};
   game_run::on_frame([](uint64_t) {
     g_seen.note();
+    g_hd_pages.note();
     if (!resident_is("tamenu")) return;
     if (bought_at == 0 && car_count() > 0) bought_at = game_run::log().frames;
     // The notice's page once bought: the same screen, another page.
@@ -195,6 +219,16 @@ TEST_F(WholeGameCareer, ANewCareerBuysACarAtTheDealerSavesItAndEntersTheFirstLic
   EXPECT_EQ(saved_half(kCareerGarage + kGarageParts) & kGarageCarNumberMask, 1u);
   write_log();
   expect_pictures();
+
+  // With every setting at its default, the HD pages stand in for MY HOME,
+  // the dealer's page, its new car's page (under the car view) and the card
+  // screens' save dialog, each with the header and footer of the HD pages
+  // where they belong.
+  for (const char* name : {whole_game::kHomePage, whole_game::kDealerPage, whole_game::kDealerCarPage, "SAVE"})
+    EXPECT_TRUE(g_hd_pages.drawn.count(name)) << "no HD page drawn over the career page " << name;
+  for (const std::string& f :
+       whole_game_hd::stage_faults({"career_page", "dealer", "dealer_car", "dealer_after", "card_save"}, {}))
+    ADD_FAILURE() << f;
 
   // The next start: the console reset, the card read from its file; the
   // career the start-up read is the save's, and tamenu's working record

@@ -8,6 +8,7 @@
 #include "tests/game/game_disc_race.h"
 #include "tests/game/game_disc_run.h"
 #include "tests/game/game_disc_test.h"
+#include "tests/game/whole_game_hd_checks.h"
 
 #include <string>
 
@@ -23,6 +24,9 @@ constexpr int kHdTitle = 8;
 struct HdSeen {
   uint64_t composed_taos = 0, title = 0, composed_race = 0, hud = 0;
   uint64_t front_end_before = 0, hud_before = 0;
+  // The drive's frame 600 of the race executable, composed, and its game
+  // picture alone.
+  RasterFrame drive, drive_picture;
   void note() {
     const game_run::Drawn& d = game_run::drawn();
     const bool built = d.front_end != front_end_before, hud_built = d.hud != hud_before;
@@ -34,6 +38,10 @@ struct HdSeen {
     if (resident_is("tamain")) {
       ++composed_race;
       if (hud_built) ++hud;
+      if (composed_race == 600) {
+        game_run::capture("licence_drive");
+        drive = game_run::composed(), drive_picture = game_run::composed(false);
+      }
     }
   }
 };
@@ -60,13 +68,17 @@ TEST_F(WholeGameHd, TheLicenceRunDrawsTheHdTitleOverTaossTitle) {
 }
 
 // The licence drive with the default HUD style, the HD one: the HD HUD is
-// drawn over the race. Not yet so on the synthetic disc: the renderer
-// composes the drive's frames, but the HD HUD's builder draws nothing there.
-TEST_F(WholeGameHd, DISABLED_TheLicenceDriveDrawsTheHdRaceHud) {
+// drawn over the race. The disc's race HUD in a licence drive is its
+// tachometer alone (no text, no map), whose dial the capture takes out of
+// the game's list: the HD HUD draws its own dial, at the right edge (the
+// default HUD position pulls it there in the wide picture), its band black
+// where the scale runs.
+TEST_F(WholeGameHd, TheLicenceDriveDrawsTheHdRaceHud) {
   own_card();
   ASSERT_NO_FATAL_FAILURE(licence_run_noting_hd());
-  EXPECT_GT(g_hd.composed_race, 0u);
+  EXPECT_GT(g_hd.composed_race, 600u);
   EXPECT_GT(g_hd.hud, 0u) << "the HD race HUD was never drawn in the licence drive";
+  EXPECT_EQ(whole_game_hd::dial_fault(g_hd.drive, g_hd.drive_picture), "");
 }
 
 }  // namespace

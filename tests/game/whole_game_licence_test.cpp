@@ -23,6 +23,7 @@
 #include "game/tamenu/screens/page_table.h"
 #include "runtime/hook_calls.h"
 #include "runtime/memcard.h"
+#include "tests/game/whole_game_hd_checks.h"
 #include "tests/game/game_disc_career.h"
 #include "tests/game/game_disc_kit.h"
 #include "tests/game/game_disc_race.h"
@@ -274,6 +275,11 @@ TEST_F(WholeGameLicence, TheFirstLicenceDriveIsPassedWithTheTimeOfItsLapAndHande
   EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos) << "the run time met a break";
   write_log();
   expect_pictures();
+  // With every setting at its default: the drive under the HD HUD's dial,
+  // the result, the prize and the pages after it the HD screens.
+  for (const std::string& f : whole_game_hd::stage_faults(
+           {"licence_result_panel", "licence_post_test", "career_after_licence"}, {"licence_mid_lap"}))
+    ADD_FAILURE() << f;
 }
 
 }  // namespace

@@ -70,12 +70,23 @@ TEST_F(HudBuildTest, NothingCapturedDrawsNothing) {
   EXPECT_FALSE(build());  // drawn clear
   shown = ta_hud::Frame{};
   shown.drawn = true;
-  shown.tach.valid = true, shown.tach.marks = 9;  // a tachometer alone is not a HUD
+  // A tachometer with a scale it cannot draw (one mark) is nothing to draw.
+  shown.tach.valid = true, shown.tach.marks = 1;
   EXPECT_FALSE(build());
   EXPECT_TRUE(items.empty());
   // Nor is a rectangle without height.
   shown.glyphs.push_back(glyph('A', Role::kLap, 1, 10, 10, 18, 20));
   EXPECT_FALSE(build(0, 0, 1280, 0));
+}
+
+// A licence drive's HUD may be its tachometer alone, whose dial the capture
+// has taken out of the game's list: the gauge is drawn (its marks' strokes),
+// as the map alone is.
+TEST_F(HudBuildTest, TachometerAloneIsAHud) {
+  shown.drawn = true;
+  shown.tach.valid = true, shown.tach.marks = 9, shown.tach.x = 250, shown.tach.y = 190;
+  ASSERT_TRUE(build());
+  EXPECT_FALSE(items.empty());
 }
 
 TEST_F(HudBuildTest, MapAloneIsAHud) {

@@ -57,13 +57,15 @@ inline std::string page_name(uint32_t t, uint32_t n) {
   return std::string(t == 0 ? "LOAD" : "SAVE") + std::to_string(n);
 }
 
-// The tables, their names and boxes from `names` and `boxes` (0x200 bytes each).
-inline void plant_card_data(uint32_t names = kNames, uint32_t boxes_at = kBoxes) {
+// The tables, their names (`name_of` page n of table t, at most 15
+// characters) and boxes from `names` and `boxes` (0x200 bytes each).
+inline void plant_card_data(uint32_t names = kNames, uint32_t boxes_at = kBoxes,
+                            std::string (*name_of)(uint32_t t, uint32_t n) = page_name) {
   const uint32_t tables[2] = {kCardLoadPages, kCardSavePages};
   for (uint32_t t = 0; t < 2; ++t)
     for (uint32_t n = 0; n < kCardPages; ++n) {
       uint32_t name = names + 0x100 * t + 16 * n, boxes = boxes_at + 0x100 * t + 16 * n;
-      put_str(name, page_name(t, n));
+      put_str(name, name_of(t, n));
       std::array<uint16_t, 8> b = boxes_of(t, n);
       for (uint32_t i = 0; i < 8; ++i) sh(boxes + 2 * i, b[i]);
       sw(tables[t] + kCardPageEntryBytes * n + kCardPageName, name);

@@ -28,7 +28,7 @@ Bytes map_link(const std::string& target) {
   Bytes b = {22};
   Bytes m = str("NAV"), t = str(target);
   b.insert(b.end(), m.begin(), m.end());
-  for (uint8_t c : {uint8_t(5), uint8_t(1), uint8_t(3), uint8_t(0)}) b.push_back(c);
+  for (uint8_t c : {uint8_t(5), uint8_t(1), uint8_t(4), uint8_t(0)}) b.push_back(c);
   for (uint16_t v : {300, 200, 340, 240}) b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
   b.insert(b.end(), t.begin(), t.end());
   b.push_back(0x80 | 22);

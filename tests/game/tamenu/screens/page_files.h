@@ -18,7 +18,8 @@ Bytes str(const std::string& s);
 Bytes script(const std::vector<Bytes>& records, const std::string& title);
 // A text record.
 Bytes text(const std::string& s);
-// An image map of one rectangle, (300, 200) to (340, 240), linked to `target`.
+// An image map of one rectangle, (300, 200) to (340, 240), linked to `target`;
+// its link record counts the rectangle's four values.
 Bytes map_link(const std::string& target);
 // The page archive: each page LZ-packed into its entry.
 Bytes page_archive(const std::vector<Bytes>& pages);
