@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,10 +75,14 @@ void whole_run(benchmark::State& state, bool (*run)(std::string&)) {
     const bool ran = run(why);
     state.PauseTiming();
     frames += game_run::log().frames;
+    // A run that met a break or went on without something of the disc is
+    // not the run measured.
+    const std::vector<std::string> faults = game_run::log_faults();
+    if (ran && !faults.empty()) why = "the run's log says: " + faults.front();
     g_renderer = soft;
     game_run::end();
     state.ResumeTiming();
-    if (!ran) {
+    if (!ran || !faults.empty()) {
       state.SkipWithError(why.c_str());
       break;
     }

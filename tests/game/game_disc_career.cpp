@@ -10,6 +10,8 @@
 #include "game/tamenu/tamenu_data.h"
 #include "runtime/guest.h"
 #include "runtime/memcard.h"
+#include "game/common/sound/sound_bank.h"
+#include "game/common/sound/sound_lib.h"
 #include "tests/game/common/archive_kit.h"
 #include "tests/game/common/cars/car_data_kit.h"
 #include "tests/game/common/engine/files_kit.h"
@@ -257,10 +259,98 @@ void plant_tamenu_cars() {
   plant_action_cases(kTamenuAssembly, {{kCarNumberKind, kWholeRecordAt}});
   plant_copy_cases(kTamenuAssembly);
   plant_entries(kTamenuAssembly, {{kCarNumberKind, kParameterSection, 0}});
-  // The car view's models: the car archive's setting key.
+  // The car view's models: the car archive's setting key, the model
+  // files' record sizes.
   put_str(0x80055c90, "CARSARC");
+  for (uint32_t k = 0; k < 8; ++k) sh(0x80055d50 + 2 * k, kModelRecordSizes[k]);
   plant_perf_tables(kTamenuPerf, {kFrontAxle, kRearAxle, kRearAxle, kRearAxle, kFrontAxle},
                     {kFrontRadius, kRearRadius, kRearRadius, kRearRadius, kRearRadius});
+}
+
+// The menu images' places in VRAM (two tables of x | y << 16, read byte by
+// byte): each image's 16 x 16 pixels of 4 bits (4 units wide) in a row
+// below the menus' 640 x 480 frame, from x 0 at y 480, its colour table's
+// 16 entries in a row at y 500 (32 to a row).
+constexpr uint32_t kImagePlaces = 0x80058bcc, kImagePalettes = 0x80058c34;
+constexpr uint32_t kMenuImageCount = 27, kMenuImageUnits = 4, kMenuImageRows = 16;
+void plant_menu_image_places() {
+  for (uint32_t i = 0; i < kMenuImageCount; ++i) {
+    const uint32_t clut = (16 * (i % 32)) | (500 + i / 32) << 16, pixels = (kMenuImageUnits * i) | 480u << 16;
+    for (uint32_t b = 0; b < 4; ++b) {
+      sb(kImagePlaces + 4 * i + b, clut >> (8 * b));
+      sb(kImagePalettes + 4 * i + b, pixels >> (8 * b));
+    }
+  }
+}
+
+// The menu images: 27 images one after another, each a colour table of 16
+// colours of its own and 16 x 16 pixels of 4 bits in diagonal bands.
+Bytes menu_images() {
+  Bytes file;
+  for (uint32_t i = 0; i < kMenuImageCount; ++i) {
+    std::vector<uint16_t> clut(16), pixels;
+    for (uint32_t k = 0; k < 16; ++k) clut[k] = uint16_t(k == 0 ? 0 : 0x8000 | ((k * 2 + 3 * i) * 0x0421 & 0x7FFF));
+    for (uint32_t y = 0; y < kMenuImageRows; ++y)
+      for (uint32_t x = 0; x < kMenuImageUnits; ++x) {
+        uint16_t w = 0;
+        for (uint32_t n = 0; n < 4; ++n) w = uint16_t(w | ((4 * x + n + y + i) / 3 % 15 + 1) << (4 * n));
+        pixels.push_back(w);
+      }
+    const Bytes b = archive_kit::image_block(clut, 16, kMenuImageUnits, kMenuImageRows, pixels);
+    file.insert(file.end(), b.begin(), b.end());
+  }
+  return file;
+}
+
+// The menus' effect and instrument bank, built for address 0 and sample
+// address 0: nine programs of one tone, then the effects' program of 16
+// tones (the effect tones after those of the first nine); each tone a
+// region of its own sample, one looped ADPCM block of a faint tone, at
+// middle C (note 60), full level, centred.
+Bytes menu_bank() {
+  constexpr uint32_t kPrograms = 10, kEffectTones = 16, kRegions = 9 + kEffectTones, kBlock = 16;
+  constexpr uint32_t kTable = 40, kRecords = kTable + 4 * kPrograms, kRegionsAt = kRecords + 4 * kPrograms;
+  constexpr uint32_t kSamplesAt = (kRegionsAt + kRegionSize * kRegions + 15) & ~15u;
+  Bytes b(kSamplesAt + kBlock * kRegions, 0);
+  using files_test::put16, files_test::put32;
+  put32(b, kBankMagic, kInstrumentBankMagic);
+  put32(b, 8, kSamplesAt);  // the header part's bytes, kept in RAM
+  put32(b, kBankSampleBytes, kBlock * kRegions);
+  put32(b, kBankSamples, kSamplesAt);
+  put32(b, kInstrumentRegionCount, kRegions);
+  put32(b, kInstrumentRegions, kRegionsAt);
+  put32(b, kInstrumentProgramCount, kPrograms);
+  put32(b, kInstrumentPrograms, kTable);
+  for (uint32_t p = 0; p < kPrograms; ++p) {
+    put32(b, kTable + 4 * p, kRecords + 4 * p);
+    b[kRecords + 4 * p] = uint8_t(p < 9 ? 1 : kEffectTones);
+  }
+  for (uint32_t r = 0; r < kRegions; ++r) {
+    const uint32_t at = kRegionsAt + kRegionSize * r;
+    put16(b, at + kFxStart, kBlock * r / 8);
+    put16(b, at + kFxLevel, 0x3FFF);
+    put16(b, at + kFxRoot, 60 << 8);
+    put16(b, at + kFxLength, kBlock);
+    b[at + kFxPriority] = 1;
+    b[at + kFxPan] = 64;
+    b[at + kFxNote] = 60;
+    put32(b, at + kFxEnvelope, 0x0003000F);
+    const uint32_t s = kSamplesAt + kBlock * r;
+    b[s] = 0x0C;      // shift 12, no filter
+    b[s + 1] = 0x07;  // loop start, end and repeat
+    for (uint32_t k = 2; k < kBlock; ++k) b[s + k] = uint8_t((k + r) % 2 ? 0x1F : 0xF1);
+  }
+  return b;
+}
+
+// Catalogue car c's picture: diagonal bands of its own over 256 colours.
+Bytes car_picture(uint32_t c) {
+  std::vector<uint16_t> clut(256), pixels;
+  for (uint32_t k = 0; k < 256; ++k) clut[k] = uint16_t(0x8000 | ((k + 40 * c) * 0x0421 & 0x7FFF));
+  for (uint32_t y = 0; y < kCarPictureRows; ++y)
+    for (uint32_t x = 0; x < kCarPictureUnits; ++x)
+      pixels.push_back(uint16_t(((2 * x + y + 17 * c) & 255) | ((2 * x + 1 + y + 17 * c) & 255) << 8));
+  return archive_kit::image_block(clut, 256, kCarPictureUnits, kCarPictureRows, pixels);
 }
 
 }  // namespace
@@ -303,12 +393,13 @@ void plant_tamenu_pages() {
   sw(kMenuBrightness, 10);
 
   // The screen set-up's files: the name-list archive, the menu images and
-  // sound bank (not in the data archive: logged and left out), the car
-  // data's setting key.
+  // sound bank (the data archive's kMenuImages and kMenuSounds), the car
+  // data's setting key; where the menu images go in VRAM.
   put_str(0x80053ae4, "\\NAMES.ARC");
-  put_str(0x80054ef8, "MENUIMG");
-  put_str(0x80053af4, "MENUSE");
+  put_str(0x80054ef8, kMenuImages);
+  put_str(0x80053af4, kMenuSounds);
   put_str(0x800754ec, kCarDataKey);
+  plant_menu_image_places();
 
   // The page engine's tables: the opcodes, six picture-class strings no page
   // name holds, the two fixed area names, the element dispatcher's cases,
@@ -339,12 +430,15 @@ void plant_tamenu_pages() {
     sh(kDirectionVectors + 4 * c, uint16_t(kVectors[c][0])), sh(kDirectionVectors + 4 * c + 2, uint16_t(kVectors[c][1]));
   sh(kPointerWidth, 0), sh(kPointerHeight, 0);
 
-  // The page configuration's name slots; slot 5 names the title's idle page.
+  // The page configuration's name slots: the first two from the game data's
+  // settings (kNameSlotSettings); slot 5 names the title's idle page.
   for (uint32_t a : {0x80054e68u, 0x80054e70u, 0x80054e78u, 0x80054e94u, 0x80054ea0u, 0x80054eacu,
                      0x80054eb4u, 0x80054ec4u, 0x80054eccu, 0x80054ed4u, 0x80054ee0u, 0x80054eecu})
     put_str(a, "-");
   put_str(0x80054e84, "IDLE");
   for (uint32_t a : {0x80053454u, 0x80053460u}) put_str(a, "-");
+  put_str(0x80054e4c, kNameSlotKeys[0]);
+  put_str(0x80054e58, kNameSlotKeys[1]);
 
   // The page table: the title, its idle page and the career page; the end.
   const std::pair<const char*, uint32_t> rows[] = {
@@ -437,12 +531,20 @@ std::vector<fixture::IsoFile> career_files() {
   pages.push_back(page(kDealerCarPage, "New car", "BUY", 0x403010));
   pages.push_back(page(kBuyPage, "Buy this car?", "ADD", 0x401040));
   pages.push_back(page(kBoughtPage, "Bought", "OK", 0x104010));
-  const Bytes names = archive_of({text_entry(directory), text_entry("NOTHING\n"), text_entry("TRACK11\n"),
+  // The data archive: a filler entry, the menu sounds and images, the
+  // maker's catalogue cars' pictures; its names, its entries in turn.
+  std::string data_names = std::string("NOTHING\n") + kMenuSounds + "\n" + kMenuImages + "\n";
+  std::vector<Bytes> data = {Bytes(16, 0x11), menu_bank(), menu_images()};
+  for (uint32_t c = 0; c < 4; ++c) {
+    data_names += "CAR2" + std::to_string(c) + "\n";
+    data.push_back(car_picture(c));
+  }
+  const Bytes names = archive_of({text_entry(directory), text_entry(data_names), text_entry("TRACK11\n"),
                                   archive_of({sequence()}), Bytes(16, 0), page_archive(pages)});
   const std::array<car_data_test::Section, car_data_test::kSections> sections = car_data_sections();
   return {{"NAMES.ARC;1", names},
           {"CARS.DAT;1", car_data_test::build(sections)},
-          {"DATA.ARC;1", archive_of({archive_of({Bytes(16, 0x11)})})}};
+          {"DATA.ARC;1", archive_of({archive_of(data)})}};
 }
 
 }  // namespace whole_game

@@ -3,7 +3,8 @@
 // first pages, the name slots, the hub's and the events' link names, the
 // card screens' pages and the card layer's data, the screen mode, the menu
 // fonts, the tracks), and the files its screen set-up reads: the name-list
-// archive with its pages, the car data file, the data archive. All
+// archive with its pages, the car data file, the data archive (the menus'
+// sound bank and images, the catalogue cars' pictures). All
 // synthetic: a title page linked to a career page, whose one link saves the
 // career on the card; the page the card screens leave to, whose one link
 // enters the first licence test; the title's idle page, whose one link ends
@@ -44,6 +45,24 @@ std::array<car_data_test::Section, car_data_test::kSections> car_data_sections()
 
 // The career's files: NAMES.ARC, CARS.DAT, DATA.ARC.
 std::vector<fixture::IsoFile> career_files();
+
+// The data archive's menu sound bank and menu images, by the names the
+// career's screen set-up loads them by.
+inline constexpr char kMenuSounds[] = "MENUSE";
+inline constexpr char kMenuImages[] = "MENUIMG";
+
+// The model loads' record sizes of each primitive kind, as each
+// executable's image holds them.
+inline constexpr uint16_t kModelRecordSizes[8] = {16, 16, 24, 28, 28, 28, 36, 40};
+
+// The catalogue cars' pictures in the data archive, each named by its car
+// code ("CAR20" ...): 128 x 48 pixels of 8 bits and their 256 colours.
+constexpr uint32_t kCarPictureUnits = 64, kCarPictureRows = 48;
+
+// The page configuration's first two name slots: the game data's settings
+// of these keys, the pages they name.
+inline constexpr const char* kNameSlotKeys[2] = {"PAGESLOTA", "PAGESLOTB"};
+inline constexpr const char* kNameSlotSettings[2] = {"PAGESLOTA=TITLE", "PAGESLOTB=IDLE"};
 
 // The game data file's setting that names the car data file, under the key
 // the career and the race executables both read it by.

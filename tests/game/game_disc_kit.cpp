@@ -345,7 +345,8 @@ Bytes game_data_file() {
   f.insert(f.end(), clip.begin(), clip.end());
   f.insert(f.end(), name.begin(), name.end());
   const std::string settings = std::string("SNDARC=\\SOUND.ARC") + '\0' + "MUSIC=\\MUSIC.XA" + '\0' +
-                               "MENUARC=\\MENU.ARC" + '\0' + kCarDataSetting + '\0' + '\0';
+                               "MENUARC=\\MENU.ARC" + '\0' + kCarDataSetting + '\0' + kNameSlotSettings[0] +
+                               '\0' + kNameSlotSettings[1] + '\0' + '\0';
   f.insert(f.end(), settings.begin(), settings.end());
   return f;
 }

@@ -7,6 +7,8 @@
 #include "game/common/menus/gen_menu.h"
 #include "game/common/menus/menu_work.h"
 #include "game/common/models/car_model.h"
+#include "game/common/sound/sound_bank.h"
+#include "game/common/sound/sound_lib.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/course_image.h"
 #include "game/taos/arcade_choices.h"
@@ -41,6 +43,9 @@ uint32_t car_at(uint32_t k) {
   return 0;
 }
 
+// The engine banks every car of the disc sounds with (and the one after it).
+constexpr uint16_t kCarEngineBank = 10;
+
 // The car archive's first entry of the disc maker's cars, the picture
 // archive's of their pictures.
 constexpr uint32_t kFirstCarEntry = 4, kCarPictures = 10;
@@ -63,7 +68,7 @@ constexpr uint32_t kPicturesKey = 0x8004b7c8, kCarArchiveName = 0x8004c174;
 constexpr uint32_t kKindTable = 0x8004c61c, kArcadeBodies = 0x8004c1d0, kBadgeTable = 0x8004c198;
 // The model loads' record sizes of each primitive kind.
 constexpr uint32_t kRecordSizes = 0x8004ca70;
-constexpr uint16_t kSizes[8] = {16, 16, 24, 28, 28, 28, 36, 40};
+constexpr const uint16_t* kSizes = whole_game::kModelRecordSizes;
 // Four car code addresses a maker: the names the course set-up and the
 // car screens look up in the game data.
 constexpr uint32_t kCarCodeNames = 0x8004db30;
@@ -217,7 +222,8 @@ Bytes game_data_file(uint32_t car_data_bytes) {
         std::string("MENUARC=\\MENU.ARC"), std::string("PICTURES=\\COURSE.ARC"),
         std::string("COURSES=\\COURSES.ARC"), std::string("SKIES=\\SKIES.ARC"),
         std::string("CARSARC=\\CARS.ARC"), std::string(kLicencePictureKey) + "=\\LIC.ARC",
-        std::string(kTrophyKey) + "=\\TROPHY.ARC",
+        std::string(kTrophyKey) + "=\\TROPHY.ARC", std::string(whole_game::kNameSlotSettings[0]),
+        std::string(whole_game::kNameSlotSettings[1]),
         std::string(whole_game::kCarDataKey) + "=\\CARS.DAT," + std::to_string(car_data_bytes)}) {
     f.insert(f.end(), s.begin(), s.end());
     f.push_back(0);
@@ -330,6 +336,61 @@ Bytes car_archive() {
   return a;
 }
 
+// An engine-sound bank built for address 0 and sample address 0: two
+// alternative sets of the same three speed layers (idle, middle, high, each
+// its speed range, the speed its sample's pitch is right at, its level and
+// that pitch), the layers' ranges leaving a gap between neighbours for the
+// cross-fade; each layer's sample one looped block of ADPCM of a faint
+// tone, its own.
+constexpr uint32_t kEngineLayers = 3, kEngineSetsAt = 24, kEngineLayersAt = 40;
+constexpr uint32_t kEngineSampleBlock = 16;
+Bytes engine_bank(uint32_t n) {
+  const uint32_t samples_at = kEngineLayersAt + 2 * kEngineLayers * kLayerSize;
+  const uint32_t sample_bytes = kEngineLayers * kEngineSampleBlock;
+  Bytes b(samples_at + sample_bytes, 0);
+  put32(b, kBankMagic, kEngineBankMagic);
+  put32(b, kEngineBankKept, samples_at);
+  put32(b, kBankSampleBytes, sample_bytes);
+  put32(b, kBankSamples, samples_at);
+  struct Layer {
+    int16_t reference, low, high, level;
+  };
+  constexpr Layer kLayers[kEngineLayers] = {{800, 200, 1500, 12000}, {3000, 2000, 4000, 13000},
+                                            {8000, 4500, 32767, 14000}};
+  for (uint32_t set = 0; set < 2; ++set) {
+    const uint32_t table = kEngineLayersAt + set * kEngineLayers * kLayerSize;
+    put32(b, kEngineSetsAt + 8 * set, kEngineLayers);
+    put32(b, kEngineSetsAt + 8 * set + 4, table);
+    for (uint32_t i = 0; i < kEngineLayers; ++i) {
+      const uint32_t l = table + kLayerSize * i;
+      put16(b, l + kLayerReference, uint16_t(kLayers[i].reference));
+      put16(b, l + kLayerLow, uint16_t(kLayers[i].low));
+      put16(b, l + kLayerHigh, uint16_t(kLayers[i].high));
+      put16(b, l + kLayerLevel, uint16_t(kLayers[i].level));
+      put32(b, l + kLayerPitch, 4096);  // the sample's pitch at the reference speed: as recorded
+      put32(b, l + kLayerSample, kEngineSampleBlock * i);
+    }
+  }
+  for (uint32_t i = 0; i < kEngineLayers; ++i) {
+    const uint32_t at = samples_at + kEngineSampleBlock * i;
+    b[at] = 0x0C;      // shift 12, no filter
+    b[at + 1] = 0x07;  // loop start, end and repeat
+    for (uint32_t k = 2; k < kEngineSampleBlock; ++k) b[at + k] = uint8_t((k + i + n) % 2 ? 0x1F : 0xF1);
+  }
+  return b;
+}
+
+// The sound archive: the mode's two effect banks and the course screens'
+// (entries 0 to 2, the front end's bank), then engine bank n at entry 3 + n
+// for the engine banks the car parameters name (kEngineBanks of them).
+constexpr uint32_t kFirstEngineEntry = 3, kEngineBanks = 64;
+Bytes sound_archive() {
+  const Bytes bank = archive_kit::empty_instrument_bank();
+  std::vector<Bytes> entries = {bank, bank, bank};
+  for (uint32_t n = 0; n < kEngineBanks; ++n) entries.push_back(engine_bank(n));
+  return archive_kit::archive_of(entries);
+}
+
 Bytes menu_backdrop() {
   std::vector<uint16_t> clut(256), pixels;
   for (uint32_t k = 0; k < 256; ++k) clut[k] = backdrop_colour(k);
@@ -342,26 +403,34 @@ Bytes menu_backdrop() {
 // block; the cars' pictures (four 16 x 48, from entry 10), the courses'
 // cards (eight 120 x 88, from entry 75) in bands, the menus' backdrop,
 // every other entry one pixel.
-Bytes picture_archive() {
+// An archive of the blocks, each packed.
+Bytes packed_archive(const std::vector<Bytes>& blocks) {
   std::vector<files_test::ArcEntry> entries;
   std::vector<Bytes> packed;
-  uint32_t at = 16 + 12 * 95;
-  for (uint32_t i = 0; i < 95; ++i) {
-    const Bytes block = i >= 10 && i < 14   ? image_block(4, 48, i, true)
-                        : i >= 75 && i < 83 ? image_block(30, 88, i, true)
-                        : i == kBackdropEntry ? menu_backdrop()
-                                              : image_block(1, 1, i, false);
+  uint32_t at = 16 + 12 * uint32_t(blocks.size());
+  for (const Bytes& block : blocks) {
     packed.push_back(files_test::lz_pack(block));
     entries.push_back({at, uint32_t(packed.back().size()), uint32_t(block.size())});
     at += (uint32_t(packed.back().size()) + 3) & ~3u;
   }
   Bytes a = files_test::archive_header(0, entries);
-  for (uint32_t i = 0; i < 95; ++i) {
+  for (size_t i = 0; i < blocks.size(); ++i) {
     a.resize(entries[i].offset, 0);
     a.insert(a.end(), packed[i].begin(), packed[i].end());
   }
   return a;
 }
+
+Bytes picture_archive() {
+  std::vector<Bytes> blocks;
+  for (uint32_t i = 0; i < 95; ++i)
+    blocks.push_back(i >= 10 && i < 14     ? image_block(4, 48, i, true)
+                     : i >= 75 && i < 83   ? image_block(30, 88, i, true)
+                     : i == kBackdropEntry ? menu_backdrop()
+                                           : image_block(1, 1, i, false));
+  return packed_archive(blocks);
+}
+
 
 // tamain's keys of the car data file's, the course and sky archives'
 // settings, the course load's debug line, no course or sky loaded yet, and
@@ -430,6 +499,9 @@ Bytes parameter_record() {
       for (uint32_t i = 0; i < 4; ++i)
         sb(kCarParamBlocks + kCarParamAxleGrip + kCarParamRunGroupSize * (2 * j + side) + kCarParamGripSideB + i,
            kSideLimit[i]);
+  // Its engine sounds: banks 10 and 11 of the sound archive's engine banks.
+  sh(kCarParamBlocks + kCarParamEngineBank1, kCarEngineBank);
+  sh(kCarParamBlocks + kCarParamEngineBank2, kCarEngineBank + 1);
   return get_bytes(kCarParamBlocks, kCarParamSize);
 }
 
@@ -598,9 +670,7 @@ std::vector<fixture::IsoFile> data_files(const Bad& bad) {
       it->data = std::move(bytes);
   };
   replace("GAME.DAT;1", game_data_file(uint32_t(cars.size())));
-  // The front end's bank and the course screens' (entry 2).
-  const Bytes bank = archive_kit::empty_instrument_bank();
-  replace("SOUND.ARC;1", archive_kit::archive_of({bank, bank, bank}));
+  replace("SOUND.ARC;1", sound_archive());
   replace("COURSE.ARC;1", picture_archive());
   replace("CARS.ARC;1", car_archive());
   replace("CARS.DAT;1", files_test::lz_pack(cars));

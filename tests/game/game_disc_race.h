@@ -214,9 +214,11 @@ struct Bad {
 
 // The data files: the kit's, with the game data file's courses, cars and
 // the settings of the picture archive, the car data file (stored packed),
-// the car, course and sky archives; the sound archive's third bank, the
-// course screens' picture archive COURSE.ARC, the car archive CARS.ARC, the
-// course kit's COURSES.ARC and SKIES.ARC.
+// the car, course and sky archives and the page slots; the sound archive's
+// third bank and its engine banks (bank n at entry 3 + n; every car sounds
+// with banks 10 and 11, the race's shared bank is 54), the course screens'
+// picture archive COURSE.ARC, the car archive CARS.ARC, the course kit's
+// COURSES.ARC and SKIES.ARC.
 std::vector<fixture::IsoFile> data_files(const Bad& bad = {});
 
 // The whole disc as raw sectors.

@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -239,6 +240,42 @@ Run g_run;
 // Where the stages' composed frames are written.
 std::string g_pictures = "composed_";
 
+// The fault lines of logs a reset began afresh within the runs since the
+// last end(), and whether a run is going (its log the run's own).
+std::vector<std::string> g_earlier_faults;
+bool g_running = false;
+
+// What the log file holds now.
+std::string log_text() {
+  std::FILE* f = std::fopen("tarecomp.log", "rb");
+  if (!f) return {};
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  std::fclose(f);
+  return text;
+}
+
+// The fault lines of the log as it is now.
+std::vector<std::string> current_faults() {
+  std::vector<std::string> faults;
+  const std::string text = log_text();
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (log_line_is_fault(line)) faults.push_back(std::move(line));
+    at = end + 1;
+  }
+  return faults;
+}
+
+// The log's fault lines kept before a reset begins it afresh.
+void keep_faults() {
+  if (!g_running) return;
+  for (std::string& l : current_faults()) g_earlier_faults.push_back(std::move(l));
+}
+
 constexpr uint8_t kAnalogueId = 0x73;
 
 void on_vblank() {
@@ -303,7 +340,9 @@ void start_run(int original_game) {
     g_kept = {true, g_rt_services, g_render_host, g_fe_host, g_enhance_host, g_launcher_host, g_renderer};
   }
   drop_composer();
+  keep_faults();
   guest_reset(KitReset::kAsMain);
+  g_running = true;
   g_kept.renderer = g_renderer;  // the kit's, as the reset left it
   std::remove("tarecomp.ini");
   config_load("tarecomp.ini");
@@ -349,6 +388,7 @@ void power_cycle() {
   g_exec_armed = false;
   g_run.stopped = false;
   drop_composer();
+  keep_faults();
   guest_reset(KitReset::kAsMain);
   g_kept.renderer = g_renderer;
   new_composer();
@@ -358,6 +398,8 @@ void power_cycle() {
 }
 
 void end() {
+  g_running = false;
+  g_earlier_faults.clear();
   g_exec_armed = false;
   g_run.hook = nullptr;
   g_run.disc = {};
@@ -404,6 +446,45 @@ Leg leg(PadScript pad, uint64_t limit) {
   if (g_run.limit_hit) return Leg::kLimit;
   if (g_run.stopped) return Leg::kStopped;
   return switched ? Leg::kSwitched : Leg::kCameBack;
+}
+
+bool log_line_is_fault(const std::string& line) {
+  static const char* const kSays[] = {"break at", "FATAL",       "not found",   "not loaded",
+                                      "left out", "missing",     "no setting",  "no clip",
+                                      "not in its", "not in the", "did not load", "past its"};
+  for (const char* s : kSays)
+    if (line.find(s) != std::string::npos) return true;
+  return false;
+}
+
+namespace {
+
+// What the disc does not carry yet, said here once rather than in every
+// test: the menus' music clips (taos's and tamain's name tables name no
+// clip) and the pit settings' menu graphics (no setting names them). Either
+// put on the disc shifts the championship race's start by some frames, and
+// its field then piles up in the first corner and takes the player's drive
+// out (tests/game/whole_game_career_ending_test.cpp), so both wait for a
+// drive that gets round a stopped car.
+constexpr const char* kNotYetOnTheDisc[] = {
+    "no clip of that name on the disc",
+    "pit settings: the game data has no setting  for the menu graphics",
+};
+
+bool said_in(const std::string& line, const std::vector<std::string>& parts) {
+  return std::any_of(parts.begin(), parts.end(), [&line](const std::string& p) { return line.find(p) != std::string::npos; });
+}
+
+}  // namespace
+
+std::vector<std::string> log_faults(const std::vector<std::string>& expected) {
+  std::vector<std::string> all = g_earlier_faults, faults;
+  if (g_running)
+    for (std::string& l : current_faults()) all.push_back(std::move(l));
+  const std::vector<std::string> not_yet(std::begin(kNotYetOnTheDisc), std::end(kNotYetOnTheDisc));
+  for (std::string& l : all)
+    if (!said_in(l, expected) && !said_in(l, not_yet)) faults.push_back(std::move(l));
+  return faults;
 }
 
 const Log& log() { return g_run.log; }

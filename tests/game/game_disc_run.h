@@ -96,6 +96,16 @@ void on_frame(std::function<void(uint64_t leg_frame)> hook);
 // a run that goes no further than a stage is to stop.
 void stop_leg();
 
+// Whether a log line says the run went wrong where the game goes on: a
+// file, bank, clip, table or setting not found, not loaded, missing or left
+// out, or a break the run time met.
+bool log_line_is_fault(const std::string& line);
+// The fault lines of the run's log so far (those of the logs a power cycle
+// or a new run began afresh kept too), but for those holding one of
+// `expected`: every whole-game run fails on them unless it means to see
+// them. end() forgets them.
+std::vector<std::string> log_faults(const std::vector<std::string>& expected = {});
+
 // The displayed picture as RGBA rows of `w` pixels, `h` rows; empty while
 // the display shows nothing.
 std::vector<uint8_t> displayed(int& w, int& h);

@@ -66,6 +66,15 @@ class GameDiscTest : public LibTest {
                 testing::UnitTest::GetInstance()->current_test_info()->name() + "_");
   }
   void TearDown() override {
+    // Nothing the game tolerates goes unsaid: a file, bank, clip or table
+    // not found or left out, or a break, fails the run unless the test
+    // named it; and a line it named must have come.
+    const std::vector<std::string> faults = log_faults(expected_log_);
+    for (const std::string& l : faults) ADD_FAILURE() << "the run's log says: " << l;
+    const std::vector<std::string> all = log_faults();
+    for (const std::string& e : expected_log_)
+      if (std::none_of(all.begin(), all.end(), [&e](const std::string& l) { return l.find(e) != std::string::npos; }))
+        ADD_FAILURE() << "the run's log never said what the test expects: " << e;
     if (!card_path_.empty()) {
       std::error_code ec;
       std::filesystem::remove(card_path_, ec);
@@ -74,6 +83,9 @@ class GameDiscTest : public LibTest {
     game_run::end();
     LibTest::TearDown();
   }
+
+  // A fault line of the log (one holding `part`) the test means to see.
+  void expect_log_line(const std::string& part) { expected_log_.push_back(part); }
 
   // A blank card of the test's own (saves/<test>.mcd) in place of the run
   // time's, which is read again at the end.
@@ -123,6 +135,7 @@ class GameDiscTest : public LibTest {
   }
 
   std::string card_path_;  // the test's own card, when it has one
+  std::vector<std::string> expected_log_;  // the fault lines the test means to see
 };
 
 }  // namespace game_run

@@ -73,6 +73,31 @@ TEST_F(WholeGameRun, TheLicenceRunGoesFromPowerOnThroughTheTitleLoopToTheLicence
   expect_pictures();
 }
 
+// The same run started as --preservation starts the program: the game's
+// own screens, none of the HD front end's drawn, and the same switches to
+// the licence's result panel, with nothing of the disc missing and no
+// break (the run's check of its log); and its title loop started as
+// --preservation-plus starts it.
+TEST_F(WholeGameRun, TheLicenceRunGoesThroughInPreservationAndItsTitleLoopInPreservationPlus) {
+  own_card();
+  ASSERT_TRUE(game_run::begin(arcade_disc::shared_disc_image(), "whole_game_licence_run_preservation", 1));
+  std::string why;
+  ASSERT_TRUE(game_run::licence_run(why)) << why;
+  EXPECT_TRUE(game_run::licence_result_panel());
+  const std::vector<std::string> want = {"taos", "tamenu", "taos", "tamenu", "tamain"};
+  const std::vector<game_run::Switch>& switches = game_run::log().switches;
+  ASSERT_EQ(switches.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(switches[i].resident, want[i]) << "switch " << i;
+  EXPECT_GT(game_run::drawn().composed, 0u);
+  EXPECT_EQ(game_run::drawn().front_end, 0u) << "the HD front end drew in Preservation";
+  for (const std::string& l : game_run::log_faults()) ADD_FAILURE() << "Preservation: " << l;
+
+  ASSERT_TRUE(game_run::begin(arcade_disc::shared_disc_image(), "whole_game_title_loop_preservation_plus", 2));
+  ASSERT_TRUE(game_run::title_loop(why)) << why;
+  ASSERT_EQ(game_run::log().switches.size(), 4u);
+  EXPECT_EQ(game_run::resident(), "tamenu");
+}
+
 // A run begins, and powers on again, with the program's own start: a race
 // run earlier in the same program (another test's, on its own clock) leaves
 // the player's controls marked at its last frame; with the guest's clock
