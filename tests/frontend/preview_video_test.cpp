@@ -300,7 +300,7 @@ TEST_F(PreviewVideoTest, FailuresLeaveNothingToShow) {
   flat.clip = {0, 16, 0};
   Clip empty;
   Clip broken;
-  broken.samples = {Sample{0, 0, {}, false, PreviewRead::kError}};
+  broken.samples = {Sample{0, 0, {}, false, PreviewRead::kError, false, {}}};
   const Case cases[] = {{"refused", refuses, true}, {"4097 wide", huge, true},
                         {"no width", flat, true},   {"no frames", empty, false},
                         {"read error", broken, false}};

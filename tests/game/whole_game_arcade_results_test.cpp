@@ -528,8 +528,12 @@ TEST_F(WholeGameArcadeResults, TheSixCarRaceRunsToItsFinishItsTimesAndOrderAgree
   // mid-lap, its tachometer's dial, and after the race the HD pages with
   // their header and footer.
   for (const game_run::Stage& st : game_run::stages()) {
-    if (st.name == "arcade_race_mid_lap") EXPECT_EQ(whole_game_hd::dial_fault(st.frame, st.picture), "") << st.name;
-    if (st.name == "arcade_results") EXPECT_EQ(whole_game_hd::chrome_fault(st.frame), "") << st.name;
+    if (st.name == "arcade_race_mid_lap") {
+      EXPECT_EQ(whole_game_hd::dial_fault(st.frame, st.picture), "") << st.name;
+    }
+    if (st.name == "arcade_results") {
+      EXPECT_EQ(whole_game_hd::chrome_fault(st.frame), "") << st.name;
+    }
   }
 
   // Back in the arcade executable, the record the race executable hands on:

@@ -519,7 +519,9 @@ TEST(LauncherFont, EveryFamilyAskedForIsOneTheSystemHas) {
   for (const wchar_t* wanted : {L"Bahnschrift", L"Segoe UI", L"No Such Family Anywhere"}) {
     std::wstring got = launcher_font_family(wanted);
     EXPECT_TRUE(has(got)) << std::string(got.begin(), got.end());
-    if (has(wanted)) EXPECT_EQ(got, wanted);
+    if (has(wanted)) {
+      EXPECT_EQ(got, wanted);
+    }
   }
   IDWriteFontFamily* first = nullptr;
   IDWriteLocalizedStrings* names = nullptr;
