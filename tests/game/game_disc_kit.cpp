@@ -160,6 +160,9 @@ void plant_taos_screens() {
 // taos's data, at the addresses the taos kits and its start-up run use.
 constexpr uint32_t kTaosGameDataName = 0x8004b398, kTaosMovieName = 0x8004c938;
 constexpr uint32_t kTaosTitleArchiveName = 0x8004b448;
+// The demo save image's name, which the title's time-out looks up, and the
+// format of the entry names it looks for in it.
+constexpr uint32_t kTaosDemoName = 0x8004b434, kTaosDemoEntryFormat = 0x8004b440;
 constexpr uint32_t kTaosMusicKey = 0x8004cbc8, kTaosSoundKey = 0x8004cbd4;
 constexpr uint32_t kTaosLaunchTable = 0x8004da24;
 constexpr uint32_t kTaosAltPictures = 0x8004da78, kTaosNormalPictures = 0x8004da7e;
@@ -210,6 +213,8 @@ void plant_taos() {
   put_str(kTaosGameDataName, "\\GAME.DAT");
   put_str(kTaosMovieName, "\\MOVIE.STR");
   put_str(kTaosTitleArchiveName, "\\TITLE.ARC");
+  put_str(kTaosDemoName, "\\DEMO.DAT");
+  put_str(kTaosDemoEntryFormat, "DEMO%d");
   put_str(kTaosSoundKey, "SNDARC");
   put_str(kTaosMusicKey, "MUSIC");
   // The launch table: the race executable but for index 1, the title's
@@ -431,9 +436,20 @@ std::vector<game_disc::Executable> executables() {
           {"TAEND.EXE", kImageFirst, taend_image(), 0x80010000, 0, false}};
 }
 
+// The demo save image, synthetic: a card save image holding no entry, so
+// that the title's time-out finds no demo and plays the start-up movie.
+Bytes demo_image() {
+  constexpr size_t kEntryCount = 512, kLinks = 3848, kFrames = 6016;
+  Bytes image(kFrames, 0);
+  image[kEntryCount] = 0;
+  for (size_t f = 0; f < 1024; ++f) image[kLinks + 2 * f] = image[kLinks + 2 * f + 1] = 0xff;
+  return image;
+}
+
 std::vector<fixture::IsoFile> data_files() {
   std::vector<fixture::IsoFile> files = {{"GAME.DAT;1", game_data_file()},
           {"MOVIE.STR;1", Bytes(4096, 0x11)},
+          {"DEMO.DAT;1", demo_image()},
           {"MUSIC.XA;1", Bytes(4096, 0x22)},
           {"SOUND.ARC;1", archive_kit::archive_of({archive_kit::empty_instrument_bank()})},
           {"TITLE.ARC;1", title_archive()},

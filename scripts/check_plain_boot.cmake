@@ -1,0 +1,45 @@
+# Starts the built program on the whole game's synthetic disc with nothing
+# planted, as a player starts it, lets its title and attract loop run for
+# SECONDS with no pad input, ends it, and fails on any line of its log that
+# says something was not found, not loaded or left out, a break or a fatal
+# end, or when the program ended on its own before the time was up.
+#   cmake -DEXE=<program> [-DRUNNER=wine] -DDISC=<disc.cue> -DDATA=<folder>
+#         -DSECONDS=<n> -P check_plain_boot.cmake
+file(REMOVE_RECURSE ${DATA})
+file(MAKE_DIRECTORY ${DATA})
+# Under wine the program names the file system through its drive Z:.
+set(drive "")
+if(RUNNER)
+  set(drive "Z:")
+endif()
+execute_process(
+  COMMAND ${RUNNER} ${EXE} --disc ${drive}${DISC} --data ${drive}${DATA} --no-launcher
+  TIMEOUT ${SECONDS}
+  RESULT_VARIABLE rc
+  OUTPUT_QUIET ERROR_QUIET)
+if(NOT EXISTS ${DATA}/tarecomp.log)
+  message(FATAL_ERROR "the program wrote no log (result: ${rc})")
+endif()
+file(STRINGS ${DATA}/tarecomp.log lines)
+set(faults "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "break at|FATAL|not found|not loaded|left out|missing|no setting|no clip|not in its|not in the|did not load|past its")
+    list(APPEND faults "${line}")
+  endif()
+endforeach()
+if(faults)
+  list(JOIN faults "\n  " shown)
+  message(FATAL_ERROR "the plain boot's log says:\n  ${shown}")
+endif()
+# A run the time-out ended reports that, not an exit code.
+if(rc MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "the program ended by itself with code ${rc} within ${SECONDS} s")
+endif()
+list(FIND lines "starting 80010000" boot)
+if(boot EQUAL -1)
+  message(FATAL_ERROR "the boot executable never started")
+endif()
+string(FIND "${lines}" "-> taos entry" taos)
+if(taos EQUAL -1)
+  message(FATAL_ERROR "the boot executable never handed over to taos")
+endif()
