@@ -14,8 +14,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,11 +25,6 @@ constexpr uint32_t kHandover = 0x800c4c30;
 constexpr uint32_t kPartAt[4] = {21956, 25148, 25468, 27448};
 constexpr uint32_t kPartBytes[4] = {56, 40, 180, 4};
 constexpr uint32_t kSlot = 5;
-
-std::string read_all(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
-}
 
 }  // namespace
 
@@ -73,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cpu.r[R_A0] = kHandover;
   hook_save_to_spu(&cpu, [](CPU*) {});
 
-  FUZZ_CHECK(read_all(path) == std::string("TAARCXC\1", 8) + results);
+  FUZZ_CHECK(fuzz::file_bytes(path) == std::string("TAARCXC\1", 8) + results);
   size_t others = 0;
   for (const auto& e : fs::directory_iterator(g_cfg.save_dir, ec)) {
     const std::string f = e.path().filename().string();
@@ -83,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!marked) {
     FUZZ_CHECK(others == 1);
-    FUZZ_CHECK(read_all(path + ".foreign") == std::string(reinterpret_cast<const char*>(data), size));
+    FUZZ_CHECK(fuzz::file_bytes(path + ".foreign") == std::string(reinterpret_cast<const char*>(data), size));
   }
   arcade_courses_reset();
   return 0;

@@ -17,8 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -70,11 +68,6 @@ CustomRaceSet expected(const std::string& file, CustomRaceSet set) {
   return set;
 }
 
-std::string read_all(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -110,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char text[256];
   std::snprintf(text, sizeof text, "car=%d\ncourse=%d\nlaps=%d\ndifficulty=%d\ntransmission=%d\ncolour=%d\n", limited.car,
                 limited.course, limited.laps, limited.difficulty, limited.transmission, limited.colour);
-  FUZZ_CHECK(read_all(custom_race_ini_path()) == text);
+  FUZZ_CHECK(fuzz::file_bytes(custom_race_ini_path()) == text);
   size_t files = 0;
   for (const auto& e : fs::directory_iterator(g_cfg.save_dir, ec)) files += e.path().filename() == "custom_race.ini" ? 1 : 100;
   FUZZ_CHECK(files == 1);

@@ -1,6 +1,6 @@
 // What the fuzz targets share: a scratch folder of their own, files written
-// into it, a data disc built from user-data sectors, and a check that stops
-// the run with the reason when a parser gives a wrong result.
+// into it and read back, a data disc built from user-data sectors, and a
+// check that stops the run with the reason when a parser gives a wrong result.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -51,6 +51,17 @@ inline std::string put_file(const std::string& name, const void* data, size_t si
 
 inline std::string put_file(const std::string& name, const std::vector<uint8_t>& data) {
   return put_file(name, data.data(), data.size());
+}
+
+// The bytes of the file at `path` (empty when it cannot be read).
+inline std::string file_bytes(const std::string& path) {
+  std::string bytes;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return bytes;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+  std::fclose(f);
+  return bytes;
 }
 
 // A one-track data disc whose sector n carries user[n * 2048 ...] as Mode 2

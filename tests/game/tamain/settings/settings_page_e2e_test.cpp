@@ -146,6 +146,15 @@ class SettingsPageEndToEnd : public IntrTest {
     ta_prerace::reset();
     IntrTest::TearDown();
   }
+  // Section 30's two sliders named BIAS and GRIP, their labels where the run
+  // draws nothing over them.
+  static void label_sliders() {
+    constexpr uint32_t kBias = 0x801e0000, kGrip = 0x801e0010;
+    put_str(kBias, "BIAS");
+    put_str(kGrip, "GRIP");
+    sw(kSliders30 + kSliderLabel, kBias);
+    sw(kSliders30 + kSliderSize + kSliderLabel, kGrip);
+  }
 
   std::optional<StandIn> print_;
   std::vector<uint8_t> car_before_;
@@ -346,12 +355,7 @@ TEST_F(SettingsPageEndToEnd, TheSlidersAreCapturedAsTheGameDrewThem) {
   const int32_t saved_level = g_original_game;
   g_original_game = 0;
   ta_prerace::reset();
-  // The labels where this run draws nothing over them.
-  constexpr uint32_t kBias = 0x801e0000, kGrip = 0x801e0010;
-  put_str(kBias, "BIAS");
-  put_str(kGrip, "GRIP");
-  sw(kSliders30 + kSliderLabel, kBias);
-  sw(kSliders30 + kSliderSize + kSliderLabel, kGrip);
+  label_sliders();
   // Each slider drawn, by frame: its label, value and whether it is the
   // cursor's, as its record and the call held them.
   std::map<Stamp, std::vector<std::string>> drawn;
@@ -432,11 +436,7 @@ TEST_F(SettingsPageEndToEnd, TheSliderPageFollowsTheSettingAsThePadMovesIt) {
   fe_screen_reset();
   fe_build_reset();
   ta_prerace::reset();
-  constexpr uint32_t kBias = 0x801e0000, kGrip = 0x801e0010;
-  put_str(kBias, "BIAS");
-  put_str(kGrip, "GRIP");
-  sw(kSliders30 + kSliderLabel, kBias);
-  sw(kSliders30 + kSliderSize + kSliderLabel, kGrip);
+  label_sliders();
   // The sliders the game drew by frame, once each: label, value, cursor.
   std::map<Stamp, std::vector<std::string>> drawn;
   StandIn slider(TA_SLOT(tamain_8004d998), [&](CPU* cpu) {
@@ -539,11 +539,7 @@ TEST_F(SettingsPageEndToEnd, TwoFramesOfOneBlankDrawTheListTwiceAndEachSliderSho
   const int32_t saved_level = g_original_game;
   g_original_game = 0;
   ta_prerace::reset();
-  constexpr uint32_t kBias = 0x801e0000, kGrip = 0x801e0010;
-  put_str(kBias, "BIAS");
-  put_str(kGrip, "GRIP");
-  sw(kSliders30 + kSliderLabel, kBias);
-  sw(kSliders30 + kSliderSize + kSliderLabel, kGrip);
+  label_sliders();
   // Per frame number: the frames that started drawing in it, and each
   // slider drawn with the ordering table it went into and its row's y.
   std::map<Stamp, int> frames;
