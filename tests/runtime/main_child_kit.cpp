@@ -24,6 +24,14 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 
+std::vector<std::string> entries(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(rt_utf8(it->path().filename()));
+  return names;
+}
+
 void set_env(const char* name, const std::string& value) {
 #ifdef _WIN32
   _putenv_s(name, value.c_str());

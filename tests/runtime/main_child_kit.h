@@ -44,6 +44,9 @@ class MainProgram : public ::testing::Test {
   static std::string program_output(std::string out);
 };
 
+// Every entry of the folder, as UTF-8 names (what a start left there).
+std::vector<std::string> entries(const std::filesystem::path& dir);
+
 inline bool has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }

@@ -23,15 +23,6 @@ using fixture::Bytes;
 
 namespace {
 
-// Every entry of the folder, as UTF-8 names.
-std::vector<std::string> entries(const fs::path& dir) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    names.push_back(rt_utf8(it->path().filename()));
-  return names;
-}
-
 size_t count(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;

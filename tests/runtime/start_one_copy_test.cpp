@@ -17,14 +17,6 @@ using fixture::Bytes;
 
 namespace {
 
-std::vector<std::string> entries(const fs::path& dir) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    names.push_back(rt_utf8(it->path().filename()));
-  return names;
-}
-
 void plant(const fs::path& file, fs::file_time_type when) {
   fs::create_directories(file.parent_path());
   fixture::write_file(rt_utf8(file), Bytes{'t', 'm', 'p'});
