@@ -116,6 +116,59 @@ void add_ystr(std::vector<YStr>& column, int32_t y, const std::string& text) {
 
 bool letter_of(const char* text) { return text[0] != 0 && text[1] == 0; }
 
+// The letters of the frame being drawn found by place. A frame draws up to
+// 600 letters, and each looked for among the ones before it took 180,000
+// comparisons a frame; this open-addressed table of positions in the list
+// finds one in about one probe. It follows its list by length: a list of
+// another length (a new frame's, after the roll-over) is indexed afresh.
+class LetterIndex {
+ public:
+  // with_char: a letter is the same only with the same character too.
+  explicit LetterIndex(bool with_char) : with_char_(with_char) {}
+
+  // Adds l to list unless a letter already there is the same, or the list
+  // holds `most` already.
+  void add(std::vector<Letter>& list, const Letter& l, size_t most) {
+    if (indexed_ != list.size()) rebuild(list);
+    uint32_t at = probe(l);
+    for (; slot_[at] != 0; at = (at + 1) & (kSlots - 1))
+      if (same(list[slot_[at] - 1], l)) return;
+    if (list.size() >= most) return;
+    if (list.empty()) list.reserve(most);
+    list.push_back(l);
+    slot_[at] = uint16_t(list.size());
+    indexed_ = list.size();
+  }
+
+ private:
+  static constexpr uint32_t kSlots = 2048;  // a power of two, over three times the most letters
+  static_assert(kSlots > 3 * kLettersMost && kSlots > 3 * kTimesMost, "the table stays sparse");
+
+  bool same(const Letter& a, const Letter& b) const {
+    return a.x == b.x && a.y == b.y && (!with_char_ || a.c == b.c);
+  }
+  uint32_t probe(const Letter& l) const {
+    uint32_t h = uint32_t(l.x) * 0x9E3779B1u ^ uint32_t(l.y) * 0x85EBCA77u;
+    if (with_char_) h ^= uint32_t(uint8_t(l.c)) * 0xC2B2AE3Du;
+    return (h ^ (h >> 15)) & (kSlots - 1);
+  }
+  void rebuild(const std::vector<Letter>& list) {
+    std::fill(std::begin(slot_), std::end(slot_), uint16_t(0));
+    for (size_t k = 0; k < list.size(); ++k) {
+      uint32_t at = probe(list[k]);
+      while (slot_[at] != 0 && !same(list[slot_[at] - 1], list[k])) at = (at + 1) & (kSlots - 1);
+      if (slot_[at] == 0) slot_[at] = uint16_t(k + 1);
+    }
+    indexed_ = list.size();
+  }
+
+  bool with_char_;
+  size_t indexed_ = 0;
+  uint16_t slot_[kSlots] = {};  // 0 free, else the letter's place in the list plus one
+};
+
+LetterIndex g_letter_index(true), g_time_index(false);
+
 bool digit(char c) { return c >= '0' && c <= '9'; }
 bool upper(char c) { return c >= 'A' && c <= 'Z'; }
 bool letter(char c) { return upper(c) || (c >= 'a' && c <= 'z'); }
@@ -272,17 +325,12 @@ void ta_prerace_text(uint32_t caller, int32_t x, int32_t y, const char* text) {
     case kLetters: {
       // As the list's lines (two frames' drawings in one frame number): a
       // letter drawn again at its place is kept once.
-      if (!letter_of(text) || g_pending.letters.size() >= kLettersMost) break;
-      bool again = false;
-      for (const Letter& l : g_pending.letters) again = again || (l.x == x && l.y == y && l.c == text[0]);
-      if (!again) g_pending.letters.push_back({x, y, text[0]});
+      if (letter_of(text)) g_letter_index.add(g_pending.letters, {x, y, text[0]}, kLettersMost);
       break;
     }
     case kTimes: {
-      if (!letter_of(text) || g_pending.times.size() >= kTimesMost) break;
-      bool taken = false;
-      for (const Letter& l : g_pending.times) taken = taken || (l.x == x && l.y == y);
-      if (!taken) g_pending.times.push_back({x, y, text[0]});
+      // One character a place: the first drawn there.
+      if (letter_of(text)) g_time_index.add(g_pending.times, {x, y, text[0]}, kTimesMost);
       break;
     }
     default: break;

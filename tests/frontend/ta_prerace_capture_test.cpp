@@ -417,6 +417,29 @@ TEST_F(PreraceCaptureTest, LettersAllKeptTimesOneAPlace) {
   EXPECT_EQ(g_pending.times.size(), 400u);
 }
 
+// Letters are kept once a place within a frame only: the next frame (after
+// the roll-over) and a reset capture the same letters again.
+TEST_F(PreraceCaptureTest, LettersOfTheNextFrameAtTheSamePlacesAreCapturedAgain) {
+  for (int i = 0; i < 3; ++i) ta_prerace_text(kLetters, 8 * i, 52, "1");
+  ta_prerace_text(kTimes, 8, 40, "1");
+  at(101);
+  ta_prerace_text(kLetters, 8, 52, "1");
+  ta_prerace_text(kLetters, 8, 52, "1");  // again in this frame: once
+  ta_prerace_text(kTimes, 8, 40, "2");
+  EXPECT_EQ(g_shown.letters.size(), 3u);
+  ASSERT_EQ(g_pending.letters.size(), 1u);
+  EXPECT_EQ(g_pending.letters[0].x, 8);
+  ASSERT_EQ(g_pending.times.size(), 1u);
+  EXPECT_EQ(g_pending.times[0].c, '2');
+  ta_prerace::reset();
+  at(102);
+  ta_prerace_text(kLetters, 8, 52, "1");
+  ta_prerace_text(kTimes, 8, 40, "3");
+  EXPECT_EQ(g_pending.letters.size(), 1u);
+  ASSERT_EQ(g_pending.times.size(), 1u);
+  EXPECT_EQ(g_pending.times[0].c, '3');
+}
+
 // ---------------------------------------------------------------------------
 // Parts tables and sliders.
 
