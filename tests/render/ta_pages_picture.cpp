@@ -63,11 +63,12 @@ void bubbles(RefPicture& p, float t) {
 }
 
 // A text wrapped to `room` at `size` in the narrow face, its lines `step`
-// apart from y.
+// apart from y (ink false: in a box the picture leaves unjudged, read in the
+// list only).
 void wrapped(std::vector<Text>& texts, const std::string& s, float x, float y, float size, float room, float step,
-             uint32_t colour) {
+             uint32_t colour, bool ink = true) {
   for (const std::string& l : fe_wrap(s, size, room)) {
-    texts.push_back({l, x, y, size, colour, -1, 1, 0});
+    texts.push_back({l, x, y, size, colour, -1, 1, 0, ink});
     y += step;
   }
 }
@@ -121,9 +122,7 @@ void licence_centre(RefPicture& p, std::vector<Text>& texts) {
     // they would not end 12 above the column's foot (540 below its top).
     const size_t n = fe_wrap(kLicenceDescription[j], 21, w - 80).size();
     const float step = n > 1 ? std::min(36.0f, (540 - 430 - 12 - 10.5f) / float(n - 1)) : 36;
-    for (size_t k = 0; k < n; ++k)
-      texts.push_back({fe_wrap(kLicenceDescription[j], 21, w - 80)[k], x + 40, top + 430 + step * float(k), 21,
-                       lit ? kLight : kGrey, -1, 1, 0, false});
+    wrapped(texts, kLicenceDescription[j], x + 40, top + 430, 21, w - 80, step, lit ? kLight : kGrey, false);
   }
   p.rect(0, 930, 1920, 1080, 0, 0xC8000000u);
   p.skip_box(0, 0, 1920, 150);  // the header's texts, money, day and car
@@ -163,11 +162,7 @@ void licence_list(RefPicture& p, std::vector<Text>& texts) {
   texts.push_back({"LICENSE TESTS", 340, 536, 18, kOrange, -1, 1, 0});
   texts.push_back({"A-2", 340, 592, 48, kWhite, -1, 0, 3});
   p.skip_box(330, 630, 770, 730);  // the test's name, wrapped
-  {
-    std::vector<Text> name;
-    wrapped(name, "Practical cornering 2", 340, 656, 26, 390, 40, kLight);
-    for (Text& t : name) t.ink = false, texts.push_back(t);
-  }
+  wrapped(texts, "Practical cornering 2", 340, 656, 26, 390, 40, kLight, false);
   stat(p, texts, 340, 730, 750, "YOUR TIME", "0'59.000", 26);
   stat(p, texts, 340, 730, 830, "TOTAL TIME", "", 26);
   const char* const names[8] = {"Practical cornering 1",       "Practical cornering 2",

@@ -987,6 +987,7 @@ void ta_race_picture_check(RaceSheet sheet, const RasterFrame& got, int toleranc
   // The race information's cursor is on the rail's EXIT: its caption tag, 30
   // right of the button's edge (130 + 34) on its line.
   // So is the TA LEAGUE's (its cursor 4: the rail's first after the four cups).
-  if (sheet == RaceSheet::kRaceInfo || sheet == RaceSheet::kLeague) texts.push_back({"EXIT", 130 + 34 + 30, 268, 18, kInk, -1, 1, 0});
+  if (sheet == RaceSheet::kRaceInfo || sheet == RaceSheet::kLeague)
+    texts.push_back({"EXIT", 130 + 34 + 30, 268, 18, kInk, -1, 1, 0});
   fe_picture_compare(got, want, texts, tolerance, stem, least);
 }
