@@ -157,8 +157,9 @@ void car_list(RefPicture& p, std::vector<Text>& texts) {
     const bool cur = j == 3;
     const float w = width(kMakers[j], 18, 1) + 56;
     if (cur) p.shape({{x + 8, 192}, {x + w + 8, 192}, {x + w, 236}, {x, 236}}, kAccent, kAccentDark, 0);
-    // The headless face is wide: the last tabs may lie past the frame's edge.
-    if (x + w < 1920) texts.push_back({kMakers[j], x + w / 2 + 19, 214, 18, cur ? kWhite : kGrey, 0, 1, 0});
+    // The headless face is wide: the last tabs may lie past the frame's edge,
+    // where there is no ink to look for.
+    texts.push_back({kMakers[j], x + w / 2 + 19, 214, 18, cur ? kWhite : kGrey, 0, 1, 0, x + w < 1920});
     x += w + 8;
   }
   // HONDA's cars by name, the second highlighted, the third the chosen car.
@@ -212,6 +213,7 @@ void course(RefPicture& p, std::vector<Text>& texts, std::vector<Dots>& dots) {
   }
   dots.push_back({152, 218});                // courses above the window
   dots.push_back({152, 236 + 68 * 10 + 10});  // and below it
+  for (const Dots& d : dots) texts.push_back({"...", d.x, d.y, 20, kGrey, -1, 1, 0, false});
   const float x0 = 1920 - 736, x1 = 1920 - 96, J = x0 + 40;
   panel(p, x0, 236, x1, 896);
   texts.push_back({"COURSE", J, 280, 18, kGrey, -1, 1, 0});

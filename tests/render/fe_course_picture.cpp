@@ -127,6 +127,7 @@ RefPicture expected(std::vector<FePictureText>& texts) {
   texts.push_back({"ARCADE  /  SINGLE RACE  /  Fairlady Z Twin Turbo", 96, 66, 22, kAccent, -1, 1, 0});
   texts.push_back({"COURSE", 92, 116, 52, kWhite, -1, 0, 3});
   p.skip_box(1500, 30, 1920, 110);
+  texts.push_back({"NORMAL", 1824, 70, 24, kLight, 1, 1, 0, false});  // difficulty 1
 
   // Title line: the name 60 high, its badge and number, the length below.
   const std::string name = "Seaside Mini";
@@ -200,6 +201,8 @@ RefPicture expected(std::vector<FePictureText>& texts) {
     quad(p, {{xi + 8, 940}, {xi + 58, 940}, {xi + 50, 976}, {xi, 976}}, top, i == kCursor ? kAccentDark : top, 0);
     // One digit of 18 has too little ink for the ink check: its box is left unjudged.
     p.skip_box(xi + 14, 940, xi + 44, 976);
+    texts.push_back({std::to_string(i + 1), xi + 29, 958, 18,
+                     i == kCursor ? kWhite : i == 7 ? 0xff766660u : kLight, 0, 1, 0, false});
   }
 
   // Footer: the band; the prompts are the footer's own test's; the bars and title.
@@ -211,6 +214,7 @@ RefPicture expected(std::vector<FePictureText>& texts) {
     quad(p, {{x + 10, 1006}, {x + 24, 1006}, {x + 14, 1030}, {x, 1030}}, bars[i][0], bars[i][1], 0);
   }
   texts.push_back({"TORVI ANCALA  ARCADE", 192, 1018, 18, kGrey, -1, 1, 0});
+  fe_ref_footer_texts(texts, {{2, "Course"}, {0, "Race"}, {1, "Back"}}, "");
   return p;
 }
 

@@ -30,6 +30,7 @@ class FeCoursePictureTest : public RendererTest {
   }
   void TearDown() override {
     fe_kit::forget_screens();
+    fe_picture_forget_drawn();
     g_fe_host = fe_default_host_services();
     RendererTest::TearDown();
   }
@@ -39,6 +40,7 @@ TEST_F(FeCoursePictureTest, TheCourseScreenDrawsAsItsLayoutSays) {
   plant_course_stems("arcade_mini");
   d->fe->ops = fe_course_picture_ops(true);
   plant_course_stems("");
+  fe_picture_drawn(d->fe->ops);  // its texts read too
   dev->overlay_draws.clear();
   d->draw_fe_ops(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
   ASSERT_FALSE(dev->overlay_draws.empty());

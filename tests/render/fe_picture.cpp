@@ -98,30 +98,9 @@ std::string text_key(const std::string& s, float x, float y, float size) {
   return "\"" + s + "\"" + b;
 }
 
-// Pictures whose expected texts still lack some of the page's own (badge
-// letters, wrapped descriptions, keys, numbers in discs): only their expected
-// texts are looked for in the list. Every other picture's drawn texts must
-// each be expected.
-bool one_way(const std::string& stem) {
-  static const char* const kOneWay[] = {
-      "custom_race_car_list", "custom_race_course", "fe_course", "fe_title", "ta_card_keyboard",
-      "ta_dealer_maker", "ta_dealer_used_hub", "ta_garage_empty", "ta_garage_full", "ta_garage_pick_none",
-      "ta_garage_pick_some", "ta_page_licence_centre", "ta_page_licence_list", "ta_page_machine_test",
-      "ta_page_test_entry", "ta_post", "ta_prerace_dialog", "ta_race_event", "ta_race_event_no_car",
-      "ta_race_event_refused", "ta_race_icons", "ta_race_info", "ta_race_league", "ta_records",
-      "ta_result_fail", "ta_result_pass"};
-  // The Direct3D 11 device's pictures are named as the recording device's, and "_d3d11".
-  const std::string base = stem.size() > 6 && stem.compare(stem.size() - 6, 6, "_d3d11") == 0
-                               ? stem.substr(0, stem.size() - 6)
-                               : stem;
-  for (const char* s : kOneWay)
-    if (base == s) return true;
-  return false;
-}
-
 // Each expected text a text item of the drawn list: its string at its
 // anchor, size and alignment; then the overlaps of all the list's texts.
-void check_drawn_texts(const std::vector<FeOp>& ops, const std::vector<Text>& want, const std::string& stem) {
+void check_drawn_texts(const std::vector<FeOp>& ops, const std::vector<Text>& want) {
   const std::vector<FeDrawnText> got = fe_drawn_texts(ops);
   std::vector<bool> used(got.size());
   for (const Text& w : want) {
@@ -138,7 +117,7 @@ void check_drawn_texts(const std::vector<FeOp>& ops, const std::vector<Text>& wa
   }
   // And each drawn text an expected one: a string drawn again a step from
   // an expected one is that text's bevel or glow.
-  for (size_t i = 0; i < got.size() && !one_way(stem); ++i) {
+  for (size_t i = 0; i < got.size(); ++i) {
     if (used[i]) continue;
     bool twin = false;
     for (size_t k = 0; k < got.size() && !twin; ++k)
@@ -267,7 +246,7 @@ void fe_picture_compare(const RasterFrame& got, RefPicture& want, const std::vec
                         int tolerance, const std::string& stem, size_t min_judged) {
   if (g_have_drawn) {
     SCOPED_TRACE(stem);
-    check_drawn_texts(g_drawn, texts, stem);
+    check_drawn_texts(g_drawn, texts);
     fe_picture_forget_drawn();
   }
   for (const Text& t : texts) {
@@ -449,4 +428,16 @@ void fe_ref_footer_texts(std::vector<FePictureText>& texts, const std::vector<st
     x -= 44 + g;
   }
   if (!title.empty()) texts.push_back({title, 192, 1018, 18, kGrey, -1, 1, 0});
+}
+
+void fe_ref_badge_texts(std::vector<FePictureText>& texts, int cls, float x, float y, float size, bool dimmed) {
+  const uint32_t a = (dimmed ? 0x96u : 0xffu) << 24;
+  if (cls != 2) {
+    texts.push_back({cls == 0 ? "B" : "A", x, y, 0.62f * size, a | 0xffffffu, 0, 0, 0.02f * size, false});
+    return;
+  }
+  const float h = size / 2, word = 0.07f * size, wide = width("INTERNATIONAL", word, 1);
+  texts.push_back({"A", x, y - 0.08f * h, 0.52f * size, a | 0x322a28u, 0, 0, 0, false});
+  texts.push_back({"INTERNATIONAL", x, y + 0.54f * h, wide > 0.8f * size ? word * 0.8f * size / wide : word,
+                   a | 0x2824dcu, 0, 1, 0, false});
 }

@@ -112,6 +112,11 @@ void fe_ref_status_texts(std::vector<FePictureText>& texts, const std::string& m
                          const std::string& car);
 void fe_ref_footer_texts(std::vector<FePictureText>& texts, const std::vector<std::pair<int, std::string>>& entries,
                          const std::string& title);
+// The texts of the licence badge of class `cls` (0 B, 1 A, 2 international
+// A) centred at (x, y), `size` wide: the letter, and on the international
+// one the small word under it, shrunk to 0.8 of the size when wider. They
+// stand on the badge's plate, which the pictures leave to their own checks.
+void fe_ref_badge_texts(std::vector<FePictureText>& texts, int cls, float x, float y, float size, bool dimmed);
 // Within the box: the pixels differing from the expected picture by more
 // than 40 on a channel, and those within 16 of `colour` on all three.
 struct FeInk {

@@ -79,6 +79,8 @@ void news_panel(RefPicture& p, std::vector<FePictureText>& texts) {
   texts.push_back({"NEWS & ANNOUNCEMENTS", x0, 84, head_w > head_room ? 19 * head_room / head_w : 19, kAccent, -1, 1, 0});
   p.skip_box(x1 - r1, 72, x1, 96);  // the chips' labels are too small for the ink check
   p.skip_box(x + 4 - l1, 72, x + 4, 96);
+  texts.push_back({"R1", x1 - r1 / 2, 84, 13, 0xffe8dcd6u, 0, 1, 0, false});
+  texts.push_back({"L1", x + 4 - l1 / 2, 84, 13, 0xffe8dcd6u, 0, 1, 0, false});
   p.line(x0, 108, x1, 108, 1.5f, 0x22ffffffu);
   // One second of the eight: the progress bar an eighth along.
   p.rect(x0, 106.5f, x0 + 468.0f / 8, 109.5f, kAccentDark, kAccent);
@@ -86,6 +88,7 @@ void news_panel(RefPicture& p, std::vector<FePictureText>& texts) {
   const float w1 = width("NEWS", 15, 1) + 22;
   round_rect(p, x0, chip_y - 13, x0 + w1, chip_y + 13, 13, 0xff766660u, 0xff766660u);
   p.skip_box(x0, chip_y - 13, x0 + w1, chip_y + 13);
+  texts.push_back({"NEWS", x0 + w1 / 2, chip_y, 15, 0xffffffffu, 0, 1, 0, false});
   texts.push_back({"2 JAN 2020", x0 + w1 + 12, chip_y, 17, 0xffae9e96u, -1, 1, 0});
   texts.push_back({"Spring update", x0, chip_y + 50, 29, 0xffffffffu, -1, 0, 2});
   texts.push_back({"New liveries and fixes.", x0, chip_y + 94, 20, 0xffe8dcd6u, -1, 1, 0});
@@ -105,6 +108,7 @@ void notice(RefPicture& p, std::vector<FePictureText>& texts) {
            nx + ring + ring * float(std::cos(a1)), 1006 + ring * float(std::sin(a1)), 2.2f, 0xfff0e8e6u);
   }
   p.skip_box(nx + ring - 8, 1006 - 12, nx + ring + 8, 1006 + 12);  // the C
+  texts.push_back({"C", nx + ring, 1006, ring, 0xfff0e8e6u, 0, 1, 0, false});
   texts.push_back({kNotice, nx + 2 * ring + 12, 1006, 26, 0xfff0e8e6u, -1, 1, 0});
 }
 

@@ -203,6 +203,9 @@ void keyboard(RefPicture& p, std::vector<Text>& texts, std::vector<KeyLabel>& la
       const bool blank = i == 0 && j == 0;
       labels.push_back({x + k / 2 - 24, y + 4, x + k / 2 + 24, y + 58, blank ? kGrey : kWhite});
       p.skip_box(labels.back().x0, labels.back().y0, labels.back().x1, labels.back().y1);
+      // Its character, code 32 + 16 i + j ("SP" for the blank), 31 below its top.
+      const std::string ch = blank ? "SP" : std::string(1, char(32 + 16 * i + j));
+      texts.push_back({ch, x + k / 2, y + 31, blank ? 16.0f : 28.0f, blank ? kGrey : kWhite, 0, 1, 0, false});
     }
   card(p, 760, 856, 1160, 918, true, kOrange);
   texts.push_back({"END", 970, 887, 28, kInk, 0, 1, 0});

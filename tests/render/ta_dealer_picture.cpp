@@ -454,6 +454,14 @@ void used_hub(RefPicture& p, std::vector<Text>& texts) {
     const float x = 300 + 786 * float(i), T = hot ? 256 : 268;
     panel(p, x, T, x + 738, T + 552, hot, 18);
     p.skip_box(x + 369 - 150, T + 170 - 110, x + 369 + 150, T + 170 + 110);  // the icon
+    // The icon's "Cr": on the price tag of the used car (kind 1) or on the
+    // coin of the stack (kind 4), its box left unjudged with the icon.
+    const float k = 100, t = 0.42f * k, f = 0.9f * k;
+    if (i == 0)
+      texts.push_back({"Cr", x + 369 + 0.55f * k - 0.12f * t, T + 170 - 0.55f * k, 0.46f * t, 0xff241b18u, 0, 0, 0,
+                       false});
+    else
+      texts.push_back({"Cr", x + 369 + 0.45f * f, T + 170 - 0.48f * f, 0.34f * f, 0xff181210u, 0, 0, 0, false});
     texts.push_back({tiles[i].tag, x + 48, T + 340, 18, hot ? kOrange : kGrey, -1, 1, 0});
     texts.push_back({tiles[i].title, x + 44, T + 400, 64, kWhite, -1, 0, 3});
     float y = T + 470;
@@ -723,6 +731,11 @@ void ta_dealer_picture_check(DealerSheet sheet, const RasterFrame& got, int tole
       panel(p, x, t, x + w, b, hot, 18);
       rounded(p, x, t, x + w, t + 150, 18, hot ? 0x46288cffu : 0x0effffffu, 0x00ffffffu);
       p.skip_box(x + w / 2 - 80, t + 104 - 80, x + w / 2 + 80, t + 104 + 80);  // the icon
+      if (i == 1) {  // the used car's price tag carries "Cr"
+        const float k = 58, u = 0.42f * k;
+        texts.push_back({"Cr", x + w / 2 + 0.55f * k - 0.12f * u, t + 104 - 0.55f * k, 0.46f * u, 0xff241b18u, 0, 0,
+                         0, false});
+      }
       texts.push_back({tiles[i].tag, x + 32, t + 206, 16, hot ? kOrange : kGrey, -1, 1, 0});
       texts.push_back({tiles[i].title, x + 30, t + 248, fitted(tiles[i].title, 36, w - 60, 0),
                        kWhite, -1, 0, 2});

@@ -94,6 +94,24 @@ void card(RefPicture& p, float x0, float y0, float x1, float y1, bool selected, 
   fe_ref_card(p, x0, y0, x1, y1, selected, dim, colour);
 }
 
+// The licences' test names, by class and test.
+const char* const kTestNames[3][8] = {
+    {"Starting and stopping 1", "Starting and stopping 2", "Basics of cornering 1", "Basics of cornering 2",
+     "Basics of cornering 3", "Basics of multiple cornering 1", "Basics of multiple cornering 2",
+     "B-Class License final test"},
+    {"Practical cornering 1", "Practical cornering 2", "Practical cornering 3", "Handling multiple corners 1",
+     "Handling multiple corners 2", "Handling multiple corners 3", "Advanced techniques", "A-Class License final test"},
+    {"High Speed Ring time trial", "SS Route 5 time trial", "Grand Valley time trial", "Deep Forest time trial",
+     "Autumn Ring time trial", "Trial Mountain time trial", "SS Route 11 time trial", "IA-Class License final test"}};
+// A test's name wrapped to `room` at `size`, its lines `step` apart from y.
+void test_name(std::vector<Text>& texts, int cls, int test, float x, float y, float size, float room, float step,
+               int mode) {
+  for (const std::string& l : fe_wrap(kTestNames[cls][test], size, room)) {
+    texts.push_back({l, x, y, size, kLight, mode, 1, 0});
+    y += step;
+  }
+}
+
 // --- Result
 
 void result(RefPicture& p, std::vector<Text>& texts, bool pass) {
@@ -106,9 +124,11 @@ void result(RefPicture& p, std::vector<Text>& texts, bool pass) {
   panel(p, 96, 640, 856, 930);
   band(p, cls, 96, 640, 856, 646);
   badge(p, 246, 785, 190);
+  fe_ref_badge_texts(texts, cls, 246, 785, 190, false);
   texts.push_back({"LICENSE TEST", 386, 702, 18, kOrange, -1, 1, 0});
   texts.push_back({pass ? "A-4" : "B-2", 386, 772, 70, kWhite, -1, 0, 4});
   p.skip_box(376, 820, 856, 930);  // the test's wrapped name
+  test_name(texts, cls, pass ? 3 : 1, 386, 844, 23, 856 - 386 - 30, 34, -1);
   // The verdict from F 1044 to E 1824; at frame 1000 the glow's alpha is
   // int((0.5 sin(50) + 0.5) 40 + 40).
   const uint32_t glow0 = pass ? 0x006ebe28u : 0x002420e2u;
@@ -180,7 +200,9 @@ void post(RefPicture& p, std::vector<Text>& texts) {
   licence_panel(p, 0, 366, 180);
   texts.push_back({"LICENSE TEST", 331, 506, 18, kOrange, 0, 1, 0});
   texts.push_back({"B-3", 331, 572, 76, kWhite, 0, 0, 4});
+  fe_ref_badge_texts(texts, 0, 331, 366, 180, false);
   p.skip_box(106, 620, 556, 700);  // the test's wrapped name
+  test_name(texts, 0, 2, 331, 646, 24, 390, 38, 0);
   medal(p, 331, 770, 44);
   texts.push_back({"SILVER", 331, 850, 22, 0xffe4d6ceu, 0, 1, 0});
   // Five tiles, 232.4 wide, 14 apart from 606; the third framed.
@@ -213,7 +235,10 @@ void post(RefPicture& p, std::vector<Text>& texts) {
     const uint32_t ink = lit ? kInk : item.disabled ? kGrey : kWhite;
     if (!session) {
       texts.push_back({j == 0 ? "TRY AGAIN" : j == 1 ? "REPLAY" : "EXIT", x + 124, mid, 27, ink, -1, 1, 0});
-      if (j == 1) p.skip_box(1700, mid - 20, 1780, mid + 20);  // "...": too little ink to judge as a text
+      if (j == 1) {  // "...": too little ink to judge as a text
+        p.skip_box(1700, mid - 20, 1780, mid + 20);
+        texts.push_back({"...", 1774, mid, 27, lit ? 0xff4c403cu : kGrey, 1, 1, 0, false});
+      }
       continue;
     }
     texts.push_back({"TRY SESSION", x + 124, mid - 13, 27, ink, -1, 1, 0});
@@ -244,6 +269,8 @@ void records(RefPicture& p, std::vector<Text>& texts) {
   fe_ref_quad(p, {bl - 16, 632}, {bl, 616}, {bl, 648}, {bl, 648}, kWhite, kWhite, 1.2f);
   fe_ref_quad(p, {br + 16, 632}, {br, 648}, {br, 616}, {br, 616}, kWhite, kWhite, 1.2f);
   p.skip_box(106, 690, 556, 800);  // the test's wrapped name
+  fe_ref_badge_texts(texts, 2, 331, 386, 210, false);
+  test_name(texts, 2, 3, 331, 716, 24, 390, 38, 0);
   texts.push_back({"RANK", 646, 214, 16, kGrey, -1, 1, 0});
   texts.push_back({"DRIVER", 806, 214, 16, kGrey, -1, 1, 0});
   texts.push_back({"TIME", 1774, 214, 16, kGrey, 1, 1, 0});
@@ -251,6 +278,7 @@ void records(RefPicture& p, std::vector<Text>& texts) {
   for (int i = 0; i < 8; ++i) {
     const float y = 236 + 84 * float(i), m = y + 36;
     p.skip_box(640, m - 32, 700, m + 32);  // the rank: a single figure has too little ink to judge as a text
+    texts.push_back({std::to_string(i + 1), 670, m, 30, i >= 5 ? kGrey : kWhite, 0, 0, 0, false});
     if (i >= 5) {
       card(p, 606, y, 1824, y + 72, false, true, 0x28ffffffu);
       texts.push_back({"- NO ENTRY -", 1255, m, 22, kGrey, 0, 1, 0});

@@ -62,6 +62,37 @@ void bubbles(RefPicture& p, float t) {
   }
 }
 
+// A text wrapped to `room` at `size` in the narrow face, its lines `step`
+// apart from y (ink false: in a box the picture leaves unjudged, read in the
+// list only).
+void wrapped(std::vector<Text>& texts, const std::string& s, float x, float y, float size, float room, float step,
+             uint32_t colour, bool ink = true) {
+  for (const std::string& l : fe_wrap(s, size, room)) {
+    texts.push_back({l, x, y, size, colour, -1, 1, 0, ink});
+    y += step;
+  }
+}
+
+// A dial's label under its hub: 0.48 of its radius below the centre, 0.24
+// of it high (the dial itself is left unjudged).
+void gauge_label(std::vector<Text>& texts, const char* label, float x, float y, float r) {
+  texts.push_back({label, x, y + 0.48f * r, 0.24f * r, kWhite, 0, 0, 0, false});
+}
+
+// The YOUR CAR panel's car, home_kit's SKYLINE GT-R (V-spec II) of a maker
+// with a logo: the name 112 right of the text's start, on the middle line
+// (16 below the panel's middle) less 12, the second text 30 under it.
+void car_panel_texts(std::vector<Text>& texts, float x0, float y0, float x1, float y1) {
+  const float tx = x0 + 40 + 112, m = (y0 + y1) / 2 + 16;
+  texts.push_back({"SKYLINE GT-R", tx, m - 12, fitted("SKYLINE GT-R", 36, x1 - 40 - tx, 0), kWhite, -1, 0, 2, false});
+  texts.push_back({"V-spec II", tx + 2, m + 30, 20, kLight, -1, 1, 0, false});
+}
+
+const char* const kLicenceDescription[3] = {
+    "Starting, stopping and the basics of cornering. The first license: every race needs one.",
+    "Practical cornering, runs through several corners in a row and advanced techniques.",
+    "A time trial on each of seven circuits, then the final test: the license for the top races."};
+
 void licence_centre(RefPicture& p, std::vector<Text>& texts) {
   ta_ref_under(p, 114);  // a veil of 0.45
   texts.push_back({"Get your licenses for race participation", 96, 176, 22, kLight, -1, 1, 0});
@@ -83,9 +114,15 @@ void licence_centre(RefPicture& p, std::vector<Text>& texts) {
     fe_ref_rrect(p, x, top, x1, top + 200, 18, 0x50000000u | band, band);
     const float cx = x + w / 2, cy = top + 150;
     p.skip_box(cx - 112, cy - 88, cx + 112, cy + 88);  // the badge: the kit's picture
+    fe_ref_badge_texts(texts, j, cx, cy, 220, false);
     texts.push_back({names[j], x + 40, top + 330, fitted(names[j], 30, w - 80, 0), kWhite, -1, 0, 2});
     texts.push_back({"8 TESTS", x + 40, top + 378, 17, 0xff1c70ffu, -1, 1, 0});
     p.skip_box(x + 30, top + 405, x1 - 20, bottom + 16);  // the description, its last line on the edge
+    // The description's lines every 36 from 430 below the top, closer when
+    // they would not end 12 above the column's foot (540 below its top).
+    const size_t n = fe_wrap(kLicenceDescription[j], 21, w - 80).size();
+    const float step = n > 1 ? std::min(36.0f, (540 - 430 - 12 - 10.5f) / float(n - 1)) : 36;
+    wrapped(texts, kLicenceDescription[j], x + 40, top + 430, 21, w - 80, step, lit ? kLight : kGrey, false);
   }
   p.rect(0, 930, 1920, 1080, 0, 0xC8000000u);
   p.skip_box(0, 0, 1920, 150);  // the header's texts, money, day and car
@@ -121,9 +158,11 @@ void licence_list(RefPicture& p, std::vector<Text>& texts) {
   const uint32_t accent = 0xff2824dcu;
   panel(p, 300, 236, 770, 900, accent, 0xff140e82u);
   p.skip_box(535 - 110, 386 - 88, 535 + 110, 386 + 88);  // the badge
+  fe_ref_badge_texts(texts, 1, 535, 386, 210, false);
   texts.push_back({"LICENSE TESTS", 340, 536, 18, kOrange, -1, 1, 0});
   texts.push_back({"A-2", 340, 592, 48, kWhite, -1, 0, 3});
   p.skip_box(330, 630, 770, 730);  // the test's name, wrapped
+  wrapped(texts, "Practical cornering 2", 340, 656, 26, 390, 40, kLight, false);
   stat(p, texts, 340, 730, 750, "YOUR TIME", "0'59.000", 26);
   stat(p, texts, 340, 730, 830, "TOTAL TIME", "", 26);
   const char* const names[8] = {"Practical cornering 1",       "Practical cornering 2",
@@ -151,6 +190,10 @@ void machine_test(RefPicture& p, std::vector<Text>& texts) {
   texts.push_back({"Test the performance of your car.  No fee required.", 96, 176, 22, kLight, -1, 1, 0});
   const float w = (1824 - 300 - 80) / 3.0f;
   const char* const names[3] = {"0-400 m TIME TRIAL", "0-1000 m TIME TRIAL", "TEST YOUR MAXIMUM SPEED"};
+  const char* const labels[3] = {"400", "1000", "MAX"};
+  const char* const descriptions[3] = {
+      "From a standing start over 400 meters: free time measurement.", "From a standing start over 1,000 meters.",
+      "Challenge the limits of your car: flat out down the test course's straight."};
   for (int j = 0; j < 3; ++j) {
     const bool lit = j == 1;
     const float x = 300 + float(j) * (w + 40), x1 = x + w, top = lit ? 254 : 268, bottom = lit ? 706 : 720;
@@ -162,11 +205,14 @@ void machine_test(RefPicture& p, std::vector<Text>& texts) {
     }
     const float cx = x + w / 2, cy = top + 150;
     p.skip_box(cx - 116, cy - 116, cx + 116, cy + 116);  // the dial: the kit's picture
+    gauge_label(texts, labels[j], cx, cy, 108);
     texts.push_back({names[j], x + 36, top + 312, fitted(names[j], 28, w - 70, 0), kWhite, -1, 0, 2});
     p.skip_box(x + 26, top + 335, x1 - 10, bottom + 16);  // the description, wrapped
+    wrapped(texts, descriptions[j], x + 36, top + 360, 20, w - 72, 34, lit ? kLight : kGrey);
   }
   car_panel(p, 300, 760, 300 + 2 * w + 40, 900);
   texts.push_back({"YOUR CAR", 340, 800, 18, kGrey, -1, 1, 0});
+  car_panel_texts(texts, 300, 760, 300 + 2 * w + 40, 900);
   ta_ref_over(p);
 }
 
@@ -176,13 +222,16 @@ void test_entry(RefPicture& p, std::vector<Text>& texts) {
   ta_ref_under(p, 63);  // a veil of 0.25
   panel(p, 300, 236, 1160, 730, kOrange, kOrangeDark);
   p.skip_box(990 - 126, 406 - 126, 990 + 126, 406 + 126);  // the dial
+  gauge_label(texts, "1000", 990, 406, 118);
   texts.push_back({"Try the 1,000 meter test!!", 344, 300, 22, kOrange, -1, 1, 0});
   texts.push_back({"0-1000 m", 340, 374, 64, kWhite, -1, 0, 4});
   p.skip_box(334, 420, 830, 520);  // the description, wrapped
+  wrapped(texts, "From a standing start over 1,000 meters.", 344, 446, 23, 470, 38, kLight);
   stat(p, texts, 344, 1116, 570, "COURSE", "Test Course", 26);
   stat(p, texts, 344, 1116, 640, "QUALIFICATIONS", "No restrictions on license or car type", 22);
   car_panel(p, 300, 760, 1160, 900);
   texts.push_back({"YOUR CAR", 340, 800, 18, kGrey, -1, 1, 0});
+  car_panel_texts(texts, 300, 760, 1160, 900);
   // Frame 1000: the glow's alpha int((sin(1000 / 15) 0.5 + 0.5) 40 + 50).
   const uint32_t glow = uint32_t(int((std::sin(1000.0 / 60 * 4) * 0.5 + 0.5) * 40 + 50)) << 24;
   fe_ref_rrect(p, 1198, 226, 1834, 910, 28, glow | 0x1c70ffu, 0x141c70ffu);

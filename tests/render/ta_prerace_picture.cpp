@@ -66,10 +66,12 @@ void under(RefPicture& p, std::vector<Text>& texts, const char* title, const cha
     chrome(p, texts, 114, "SIMULATION MODE  /  GO RACE", title, heading);
     return;
   }
-  std::vector<Text> none;
-  chrome(p, none, 114, "", "", nullptr);
+  std::vector<Text> veiled_texts;
+  chrome(p, veiled_texts, 114, "SIMULATION MODE  /  GO RACE", title, heading);
   p.skip_box(90, 50, 1000, 150);
   p.skip_box(90, 200, 600, 228);
+  // Still drawn, read in the list only.
+  for (Text& t : veiled_texts) t.ink = false, texts.push_back(t);
 }
 
 struct Row {
@@ -86,11 +88,9 @@ float rows(RefPicture& p, std::vector<Text>& texts, const std::vector<Row>& list
     const float a = 96 + (r.lit ? 22.f : 0.f);
     fe_ref_card(p, a, y, 900, y + 66, r.lit, r.locked && !r.lit, r.accent);
     const uint32_t ink = r.locked ? kLocked : r.lit ? kInk : kWhite;
-    if (veiled) {
-      p.skip_box(a + 56, y + 10, 900, y + 56);  // under the dialog's veil: left unjudged
-    } else {
-      texts.push_back({r.text, a + 60, y + 33, 28, ink, -1, 0, 0});
-    }
+    // Under the dialog's veil its box is left unjudged, the text read in the list only.
+    if (veiled) p.skip_box(a + 56, y + 10, 900, y + 56);
+    texts.push_back({r.text, a + 60, y + 33, 28, ink, -1, 0, 0, !veiled});
     y += 78;
   }
   return y;
@@ -121,13 +121,13 @@ void info(RefPicture& p, std::vector<Text>& texts, bool trial, bool game_picture
   if (veiled) {
     p.skip_box(x0 + 36, 270, 1800, 360);
     p.skip_box(x0 + 36, 780, 1800, 870);
-    return;
   }
-  texts.push_back({"COURSE", x0 + 40, 286, 17, kOrange, -1, 1, 0});
+  texts.push_back({"COURSE", x0 + 40, 286, 17, kOrange, -1, 1, 0, !veiled});
   // The name's room: the panel's width less 40 each side.
-  texts.push_back({"TRIAL MOUNTAIN", x0 + 40, 336, fitted("TRIAL MOUNTAIN", 34, 1824 - x0 - 80, 0), kWhite, -1, 0, 2.5f});
-  texts.push_back({"YOUR CAR", x0 + 40, 796, 16, kGrey, -1, 1, 0});
-  texts.push_back({"Skyline '97", x0 + 40, 842, 30, kWhite, -1, 0, 2});
+  texts.push_back({"TRIAL MOUNTAIN", x0 + 40, 336, fitted("TRIAL MOUNTAIN", 34, 1824 - x0 - 80, 0), kWhite, -1, 0, 2.5f,
+                   !veiled});
+  texts.push_back({"YOUR CAR", x0 + 40, 796, 16, kGrey, -1, 1, 0, !veiled});
+  texts.push_back({"Skyline '97", x0 + 40, 842, 30, kWhite, -1, 0, 2, !veiled});
 }
 
 void footer(RefPicture& p, std::vector<Text>& texts, int choose) {

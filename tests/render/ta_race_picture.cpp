@@ -126,6 +126,11 @@ const ta_race::Event kWorldCup = {"TAF-TA-W", "TA LEAGUE", "TA WORLD CUP", 5, 2,
                                   "License holders, no restriction on car type",
                                   "The summit of the TA League: the fastest cars and drivers in the world over five rounds.",
                                   nullptr, 'W'};
+const ta_race::Event kFfChallenge = {"TAF-SPECIAL-FF", "SPECIAL EVENT", "FF CHALLENGE", 3, 0,
+                                     "Front-engine, front-wheel drive cars only",
+                                     "Front engine, front-wheel drive: a race of precision, carrying speed through "
+                                     "the corners.",
+                                     nullptr, 'F'};
 constexpr char kIcons[] = "WBF4LTM";
 float icon_x(int i) { return 1060 + 240 * float(i % 4); }
 float icon_y(int i) { return 420 + 300 * float(i / 4); }
@@ -261,27 +266,43 @@ void collection_sheet(RefPicture& p, std::vector<Text>& texts) {
   foot(p);
 }
 
-void icons_sheet(RefPicture& p, std::vector<Text>& texts) {
-  const float x0 = 120, y0 = 160, x1 = 900, y1 = 1000, m = x0 + 40, w = x1 - x0 - 80;
-  panel(p, x0, y0, x1, y1);
-  fe_ref_rect(p, x0, y0, x1, y0 + 6, 0xff2824e2u, 0xff14108cu);
-  texts.push_back({"TA LEAGUE", m, y0 + 56, 17, kOrange, -1, 1, 0});
+// An event's panel from x0 to x1 at y0, large: its category, wrapped title,
+// races, licence badge and line, rule and text. The badge's plate is left
+// unjudged.
+void event_panel_texts(RefPicture& p, std::vector<Text>& texts, const ta_race::Event& ev, float x0, float y0,
+                       float x1) {
+  const float m = x0 + 40, w = x1 - x0 - 80;
+  texts.push_back({ev.category, m, y0 + 56, 17, kOrange, -1, 1, 0});
   float y = y0 + 124;
-  for (const std::string& l : fe_wrap("TA WORLD CUP", 54, w)) {
+  for (const std::string& l : fe_wrap(ev.title, 54, w)) {
     texts.push_back({l, m, y, 54, kWhite, -1, 0, 3});
     y += 1.25f * 54;
   }
-  texts.push_back({"5 RACES", m, y + 2, 22, kLight, -1, 1, 0});
+  texts.push_back({ev.races < 2 ? std::string("ONE RACE") : std::to_string(ev.races) + " RACES", m, y + 2, 22,
+                   kLight, -1, 1, 0});
   const float yl = y + 78, b = 62;
-  p.skip_box(m - 4, yl - 30, m + b + 4, yl + 30);  // the international badge
-  texts.push_back({"INTERNATIONAL A-CLASS LICENSE", m + 1.25f * b, yl,
-                   fitted("INTERNATIONAL A-CLASS LICENSE", 0.36f * b, w - 1.25f * b, 1), kLight, -1, 1, 0});
+  if (ev.licence < 0) {
+    texts.push_back({"NO LICENSE NEEDED", m, yl, 0.42f * b, 0xff8cd246u, -1, 1, 0});
+  } else {
+    p.skip_box(m - 4, yl - 30, m + b + 4, yl + 30);  // the badge
+    fe_ref_badge_texts(texts, ev.licence, m + 0.5f * b, yl, b, false);
+    const char* const names[3] = {"B-CLASS LICENSE", "A-CLASS LICENSE", "INTERNATIONAL A-CLASS LICENSE"};
+    const char* name = names[std::min(ev.licence, 2)];
+    texts.push_back({name, m + 1.25f * b, yl, fitted(name, 0.36f * b, w - 1.25f * b, 1), kLight, -1, 1, 0});
+  }
   float below = y + 136;
-  for (const std::string& l : fe_wrap(kWorldCup.rule, 20, w)) {
+  for (const std::string& l : fe_wrap(ev.rule, 20, w)) {
     texts.push_back({l, m, below, 20, 0xff5ac4ffu, -1, 1, 0});
     below += 20 * 1.45f;
   }
-  lines(texts, kWorldCup.text, m, below + 22, 23, w, 23 * 1.62f, kLight);
+  lines(texts, ev.text, m, below + 22, 23, w, 23 * 1.62f, kLight);
+}
+
+void icons_sheet(RefPicture& p, std::vector<Text>& texts) {
+  const float x0 = 120, y0 = 160, x1 = 900, y1 = 1000;
+  panel(p, x0, y0, x1, y1);
+  fe_ref_rect(p, x0, y0, x1, y0 + 6, 0xff2824e2u, 0xff14108cu);
+  event_panel_texts(p, texts, kWorldCup, x0, y0, x1);
   // The icons, 200 each. W: the kit's trophy; its engraving judged as text.
   const float z = 200;
   p.skip_box(icon_x(0) - 100, icon_y(0) - 100, icon_x(0) + 100, icon_y(0) + 100);
@@ -405,6 +426,10 @@ void league_sheet(RefPicture& p, std::vector<Text>& texts) {
   texts.push_back({"TAF recognized championships", 96, 176, 22, kLight, -1, 1, 0});
   // Cells of 440 x 316 from 238, the second row from 582.
   const char* const title[4] = {"SUNDAY CUP", "CLUBMAN CUP", "TORVI ANCALA CUP", "TA WORLD CUP"};
+  const char* const letter[4] = {"S", "C", "G", "W"};
+  // The cups of kinds 4, 1, 2, 3 and their engravings; the licences B, A, A, international A.
+  const uint32_t engrave[4] = {0xff0a0c68u, 0xff0e2a60u, 0xff64544eu, 0xff044278u};
+  const int licence[4] = {0, 1, 1, 2};
   for (int k = 0; k < 4; ++k) {
     const float x0 = k % 2 ? 1356 : 888, y0 = k / 2 ? 582 : 238, x1 = x0 + 440, y1 = y0 + 316, cx = (x0 + x1) / 2;
     tile(p, x0, y0, x1, y1, false, kRed, kRed2);
@@ -412,6 +437,11 @@ void league_sheet(RefPicture& p, std::vector<Text>& texts) {
     p.skip_box(cx - 110, iy - 110, cx + 110, iy + 110);      // the cup
     p.skip_box(x1 - 70, y0 + 14, x1 - 10, y0 + 74);          // the licence badge
     texts.push_back({title[k], cx, y1 - 40, fitted(title[k], 26, 400, 0), kWhite, 0, 0, 2});
+    // The cup's letter engraved at a fifth of its size above its middle, with
+    // its highlight a step right and down; the licence badge's letters.
+    const float t = 0.86f * 200;
+    texts.push_back({letter[k], cx, iy - 0.2f * t, 0.2f * t, engrave[k], 0, 0, 0, false});
+    fe_ref_badge_texts(texts, licence[k], x1 - 40, y0 + 44, 50, false);
   }
   red_panel(p, 300, 820);  // empty: nothing selected
   p.skip_box(0, 0, 300, 1080);
@@ -451,6 +481,7 @@ void event_sheet(RefPicture& p, std::vector<Text>& texts, bool lit, bool eligibl
   ta_ref_under(p, 76);  // a veil of 0.3
   red_panel(p, 300, 900);
   p.skip_box(304, 244, 896, 896);          // the event's panel texts and badge
+  event_panel_texts(p, texts, kFfChallenge, 300, 236, 900);
   p.skip_box(1120 - 160, 483 - 170, 1120 + 160, 483 + 170);  // the front-drive car
   if (lit) fe_ref_rrect(p, 1358, 226, 1834, 770, 28, glow_alpha() << 24 | 0x1c70ffu, 0x141c70ffu);
   fe_ref_rrect(p, 1368, 236, 1824, 760, 20, lit ? kOrange : kPanel, lit ? kOrange2 : kPanel2);
@@ -485,6 +516,7 @@ void race_info_sheet(RefPicture& p, std::vector<Text>& texts) {
     const float y = 320 + 150 * float(k), mid = y + 75;
     fe_ref_disc(p, 370, mid, 26, kRed, kRed2);
     p.skip_box(356, mid - 16, 384, mid + 16);  // its number: a digit too thin for the ink count of a system face
+    texts.push_back({std::to_string(k + 1), 370, mid, 26, kWhite, 0, 0, 0, false});
     texts.push_back({label[k], 420, mid, fitted(label[k], 26, 620 - 240, 1), kWhite, -1, 1, 0});
     p.skip_box(1060 - 240 - 4, y, 1064, y + 150);  // the course's outline
   }
@@ -550,6 +582,7 @@ void sort_bar(RefPicture& p, std::vector<Text>& texts, float x, float right, flo
   fe_ref_quad(p, {c0 + 6, y - 18}, {c1 + 6, y - 18}, {c1, y + 18}, {c0, y + 18}, 0x5aff6e28u, 0x5aaa3c14u);
   texts.push_back({"RECENTLY USED", c0 + 30, y, 19, kWhite, -1, 1, 0});
   p.skip_box(right - 40 - 36, y - 20, right - 40 + 36, y + 20);  // the shoulder-pair glyph, the kit's
+  texts.push_back({"L1 R1", right - 40, y, 0.62f * 17, kLight, 0, 1, 0, false});  // in its pill, radius 17
 }
 // The garage page's list panel under the veil: YOUR CARS, the count, the sort bar.
 void garage_head(RefPicture& p, std::vector<Text>& texts, const std::string& count) {
@@ -953,6 +986,8 @@ void ta_race_picture_check(RaceSheet sheet, const RasterFrame& got, int toleranc
     fe_ref_footer_texts(texts, ch.prompts, ch.label ? "TORVI ANCALA  SIMULATION" : "TORVI ANCALA  ARCADE");
   // The race information's cursor is on the rail's EXIT: its caption tag, 30
   // right of the button's edge (130 + 34) on its line.
-  if (sheet == RaceSheet::kRaceInfo) texts.push_back({"EXIT", 130 + 34 + 30, 268, 18, kInk, -1, 1, 0});
+  // So is the TA LEAGUE's (its cursor 4: the rail's first after the four cups).
+  if (sheet == RaceSheet::kRaceInfo || sheet == RaceSheet::kLeague)
+    texts.push_back({"EXIT", 130 + 34 + 30, 268, 18, kInk, -1, 1, 0});
   fe_picture_compare(got, want, texts, tolerance, stem, least);
 }
