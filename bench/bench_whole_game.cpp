@@ -66,8 +66,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <memory>
+#include <filesystem>
+#include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -120,13 +122,17 @@ bool licence(std::string& why) {
   return game_run::licence_run(why);
 }
 
+// Where the arcade's run writes its disc (its kit opens a disc image from a
+// folder of its own).
+const char* const kArcadeDisc = "bench_whole_game_arcade_disc";
+
 // The race against opponents on the race course, the automatic gearbox
 // chosen, driven to the player's finish.
 bool arcade_race(std::string& why) {
   arcade_run::Choice choice;
   choice.course = arcade_disc::kRaceCourseCursor;
   choice.manual = false;
-  why = arcade_run::to_race(arcade_disc::shared_disc_image(), "bench_whole_game_arcade_disc", choice);
+  why = arcade_run::to_race(arcade_disc::shared_disc_image(), kArcadeDisc, choice);
   if (!why.empty()) return false;
   constexpr uint64_t kRaceFrames = 12000;
   static bool went;
@@ -292,6 +298,8 @@ void whole_game(benchmark::State& state, int first, int last) {
   }
   game_run::on_every_frame(nullptr);
   std::remove(kCardPath);
+  std::error_code ec;
+  std::filesystem::remove_all(kArcadeDisc, ec);
   if (!failed.empty()) {
     state.SkipWithError(failed.c_str());
     return;
