@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "frontend/custom_race_panel.h"
 #include "frontend/fe_arcade.h"
@@ -23,6 +24,7 @@
 #include "game/tamenu/program/screens.h"
 #include "settings/config.h"
 #include "runtime/guest.h"
+#include "runtime/log.h"
 
 namespace {
 
@@ -32,6 +34,16 @@ int64_t g_gate_built = -1;
 int64_t g_gate_last = -1, g_gate_since = -1;
 int64_t drew_at = -1;
 int g_gate_on = -1;  // -1 until the settings are read
+// The screens drawn so far, each told in the log the first time.
+bool g_told[25] = {};
+
+// The screens by id, as the log names them.
+constexpr const char* kScreenNames[25] = {
+    "",                 "arcade menu",     "difficulty",     "maker",          "car",
+    "course",           "custom race",     "loading",        "title",          "career home",
+    "switch hold",      "arcade text",     "career page",    "briefing",       "race result",
+    "prize",            "race prize",      "champion",       "new car",        "after the test",
+    "records",          "memory card",     "files",          "name entry",     "before the race"};
 
 using Builder = void (*)(FeCanvas&);
 // By screen id; 6 (the custom race panel) is built apart.
@@ -89,6 +101,13 @@ void not_redrawn_card(FeCanvas& c, int a) {
   c.text(note, L + 84 * s, T + 150 * s, fitted(note, L + 84 * s, 20 * s, 1), A | 0xd2c4be, A | 0xb4a6a0, kFeLeft, 1);
 }
 
+// A player's log says which HD screens came up, each when it first did.
+void tell_drawn(int id) {
+  if (g_told[id]) return;
+  g_told[id] = true;
+  rt_log(0, "front end: HD %s screen drawn (first at frame %lld)", kScreenNames[id], static_cast<long long>(frame_now()));
+}
+
 // Whether the operations from `start` on draw anything beyond the canvas's
 // empty opening layer.
 bool drew_any(const std::vector<FeOp>& ops, size_t start) {
@@ -128,6 +147,7 @@ bool fe_build(std::vector<FeOp>& ops, int w, int h) {
     // The custom race panel's list is never kept or repeated.
     if (!custom_race_fe_build(c)) return false;
     fe_place_band(c);
+    tell_drawn(id);
     return true;
   }
   kBuilders[id](c);
@@ -137,6 +157,7 @@ bool fe_build(std::vector<FeOp>& ops, int w, int h) {
   }
   ta_rail_flush(c);
   fe_place_band(c);
+  tell_drawn(id);
   if (id == 1 || id == 9 || id == 11 || id == 12) g_keep_ops = ops;
   g_gate_ops = ops;
   g_gate_built = frame_now();
@@ -178,6 +199,7 @@ bool fe_gate_build(std::vector<FeOp>& ops, int w, int h, bool drew) {
 }
 
 void fe_build_reset() {
+  std::fill(std::begin(g_told), std::end(g_told), false);
   g_keep_ops.clear();
   g_gate_ops.clear();
   g_gate_built = g_gate_last = g_gate_since = drew_at = -1;

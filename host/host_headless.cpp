@@ -8,6 +8,9 @@
 
 #include "host/host_frame.h"
 #include "host/input.h"
+#include "render/blank_device.h"
+#include "render/render_d3d11.h"
+#include "runtime/renderer.h"
 
 #include <cstdio>
 #include <cstring>
@@ -56,7 +59,12 @@ void headless_set_ops(const HostWindowOps& o, int64_t qpf) {
 int64_t& headless_virtual_clock() { return virtual_now; }
 const char* headless_title() { return title; }
 
-void host_init(int) { start_clock(); }
+// No window, but the frame's composition as the window's (the HD front end's
+// screens and the race HUD built each frame), on a device that shows nothing.
+void host_init(int) {
+  start_clock();
+  g_renderer = d3d11_renderer_create(blank_device_open(), nullptr, 1280, 720);
+}
 void host_error_box(const char* text) { std::fprintf(stderr, "error: %s\n", text); }
 void host_show_text(const char* text, bool error) { std::fputs(text, error ? stderr : stdout); }
 

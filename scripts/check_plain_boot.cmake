@@ -2,11 +2,17 @@
 # planted, as a player starts it, lets its title and attract loop run for
 # SECONDS with no pad input, ends it, and fails on any line of its log that
 # says something was not found, not loaded or left out, a break or a fatal
-# end, or when the program ended on its own before the time was up.
+# end, or when the program ended on its own before the time was up. With
+# HD_TITLE on it fails too unless the log says the HD front end drew the
+# title screen (the line the front end writes when a screen first comes up).
+# SETTINGS, when given, is written as the program's settings file first.
 #   cmake -DEXE=<program> [-DRUNNER=wine] -DDISC=<disc.cue> -DDATA=<folder>
-#         -DSECONDS=<n> -P check_plain_boot.cmake
+#         -DSECONDS=<n> [-DHD_TITLE=ON] [-DSETTINGS=<text>] -P check_plain_boot.cmake
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
+if(SETTINGS)
+  file(WRITE ${DATA}/tarecomp.ini "${SETTINGS}\n")
+endif()
 # Under wine the program names the file system through its drive Z:.
 set(drive "")
 if(RUNNER)
@@ -42,4 +48,10 @@ endif()
 string(FIND "${lines}" "-> taos entry" taos)
 if(taos EQUAL -1)
   message(FATAL_ERROR "the boot executable never handed over to taos")
+endif()
+if(HD_TITLE)
+  string(FIND "${lines}" "front end: HD title screen drawn" title)
+  if(title EQUAL -1)
+    message(FATAL_ERROR "the HD front end never drew the title screen")
+  endif()
 endif()

@@ -278,7 +278,10 @@ void keep_faults() {
 
 constexpr uint8_t kAnalogueId = 0x73;
 
+void (*g_every_frame)(uint64_t) = nullptr;
+
 void on_vblank() {
+  if (g_every_frame) g_every_frame(g_run.log.frames + 1);
   // The host's own work of the frame first (the front end's, the custom
   // race's), as the program does it; the run's pad and count behind it.
   if (g_host_vblank) g_host_vblank();
@@ -495,6 +498,7 @@ std::string resident() {
 }
 
 void on_frame(std::function<void(uint64_t)> hook) { g_run.hook = std::move(hook); }
+void on_every_frame(void (*observer)(uint64_t)) { g_every_frame = observer; }
 
 void stop_leg() {
   if (!g_exec_armed) return;

@@ -96,6 +96,12 @@ void on_frame(std::function<void(uint64_t leg_frame)> hook);
 // a run that goes no further than a stage is to stop.
 void stop_leg();
 
+// Called at every vertical blank of every run, first thing, with the frames
+// since begin() counting this one (1 the first), until it is set again
+// (nullptr: none): begin() and end() keep it. The benchmark times the host's
+// frames by it.
+void on_every_frame(void (*observer)(uint64_t frames));
+
 // Whether a log line says the run went wrong where the game goes on: a
 // file, bank, clip, table or setting not found, not loaded, missing or left
 // out, or a break the run time met.

@@ -10,6 +10,7 @@
 #include "runtime/memcard.h"
 #include "runtime/spu.h"
 #include "tests/game/game_disc_run.h"
+#include "tests/game/game_disc_walks.h"
 #include "tests/game/common/lib_kit.h"
 
 #include <gtest/gtest.h>
@@ -32,30 +33,6 @@ inline std::vector<uint8_t> parked() {
 inline uint32_t parked_byte(uint32_t at) { return spu_ram()[kHandoverSpuAddress + at]; }
 inline uint32_t parked_half(uint32_t at) { return parked_byte(at) | parked_byte(at + 1) << 8; }
 inline uint32_t parked_word(uint32_t at) { return parked_half(at) | parked_half(at + 2) << 16; }
-
-// The screen tamenu shows: its page id and screen handler.
-struct TamenuScreen {
-  uint32_t page = 0, handler = 0;
-  bool operator==(const TamenuScreen&) const = default;
-};
-// The screens tamenu showed, noted each frame while it is resident: in
-// turn, the one shown now and the frame it came at.
-struct TamenuScreens {
-  TamenuScreen now;
-  uint64_t since = 0;
-  std::vector<TamenuScreen> screens;
-  void note() {
-    if (!resident_is("tamenu")) return;
-    const TamenuScreen s = {lhu(kPageId), lw(kScreenRecord + kScreenHandler)};
-    if (s.page != 0 && (screens.empty() || !(screens.back() == s))) {
-      screens.push_back(s);
-      since = log().frames;
-    }
-    now = s;
-  }
-  // Frames since the screen shown came.
-  uint64_t on_screen() const { return log().frames - since; }
-};
 
 class GameDiscTest : public LibTest {
  protected:

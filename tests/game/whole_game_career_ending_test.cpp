@@ -43,49 +43,9 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using game_run::kCross;
-using game_run::kDown;
-using game_run::kIdle;
-using game_run::Pad;
 using game_run::parked_byte;
 using game_run::parked_half;
 using game_run::parked_word;
-
-// The career the card holds: well on, with money, one car (the disc
-// maker's car 0, in use), every licence held, and the championship's first
-// three events won (each best place stored as place + 1).
-constexpr uint32_t kPlayTime = 36000, kMoney = 250000, kDay = 120;
-constexpr uint32_t kCarPrice = whole_game::kDealerCarPrice;
-constexpr uint8_t kVolume = 0x80;
-
-void put_word(Bytes& b, uint32_t at, uint32_t v) {
-  for (uint32_t i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-}
-
-// The career's save as the card screens write it: a title frame of 512
-// bytes, then the career state in its saved form (car numbers one higher)
-// with its check value last. `won` of the first three events won.
-Bytes career_save(uint32_t won) {
-  Bytes save(512 + kCareerSize, 0);
-  save[0] = 'S', save[1] = 'C';
-  uint8_t* c = save.data() + 512;
-  Bytes career(kCareerSize, 0);
-  put_word(career, kCareerPlayTime, kPlayTime);
-  put_word(career, kCareerMoney, kMoney);
-  put_word(career, kCareerDay, kDay);
-  career[kCareerCar] = 0, career[kCareerCar + 1] = 0;
-  career[kCareerCarCount] = 1;
-  put_word(career, kCareerPurchases, kCarPrice);
-  career[kCareerGarage + kGarageParts] = 1;  // catalogue car 0, saved form
-  for (uint32_t cls = 0; cls < kCareerLicenceClasses; ++cls)
-    career[kCareerLicences + kCareerLicenceBytes * cls + kCareerLicenceFinal] = 3;
-  for (uint32_t e = 0; e < won; ++e) career[kCareerFlags + e] = 1;
-  career[kCareerMusicVolume] = kVolume;
-  career[kCareerEffectsVolume] = kVolume;
-  put_word(career, kCareerCheck, save_check_value(career.data(), kCareerCheck));
-  std::copy(career.begin(), career.end(), c);
-  return save;
-}
 
 using Screen = game_run::TamenuScreen;
 
@@ -134,86 +94,12 @@ struct Seen : game_run::TamenuScreens {
 };
 Seen g_seen;
 
-// The career's presses: every 60 frames on a page, from its 30th, the
-// confirm; on the career page, down at its 30th frame and again at its 60th
-// (past the card's and the dealer's links to the championship's), the
-// confirm at its 90th.
-Pad enter_the_last_event(uint64_t) {
-  g_seen.note();
-  if (!resident_is("tamenu")) return kIdle;
-  const uint64_t on = g_seen.on_screen();
-  const Screen& s = g_seen.now;
-  if (s.handler == kFirstHandler && s.page == kPageTitle && on == 30) game_run::capture("career_title");
-  if (s.handler == kFirstHandler && s.page == whole_game::kCareerPageId) {
-    if (on == 85) game_run::capture("career_page_championship");
-    if (on == 30 || on == 31 || on == 60 || on == 61) return kDown;
-    return on >= 90 && on < 94 ? kCross : kIdle;
-  }
-  const uint64_t t = on % 60;
-  return t >= 45 && t < 49 ? kCross : kIdle;
-}
-
-constexpr Pad kLeftPad = {{0x00, 0x41, 0x7F, 0xFF}};
-
-// The race executable's presses through the event: on the pit screen
-// (every 12 frames a press of 3 while it stands still and takes input) the
-// practice's and the pre-race visit each go on (question A, then B, their
-// first sides); the qualifying lap and the race driven as the licence
-// drive drives the oval; from each session's end the cross tapped, square
-// while a prize is counted in.
-Pad through_the_event(uint64_t f) {
-  g_seen.note();
-  if (!resident_is("tamain")) return kIdle;
-  namespace ts = tamain_screen;
-  if (ts::standing(kBeforeRaceScreen)) {
-    if (f % 12 >= 3) return kIdle;
-    const uint32_t state = lbu(kPreraceState);
-    if (state == kStateList) {
-      return uint32_t(lb(arcade_disc::kPitList + kGenCursor)) < arcade_disc::kPitAskA ? kDown : kCross;
-    }
-    const uint32_t q = state == kStateA ? arcade_disc::kPitQuestionA
-                       : state == kStateC ? arcade_disc::kPitQuestionC
-                                          : arcade_disc::kPitQuestionB;
-    return lb(q + kChoiceCounter) > 0 ? kIdle : lb(q + kChoiceSide) != 0 ? kLeftPad : kCross;
-  }
-  // The event's after-race menu: down to going on, then the confirm.
-  if (ts::standing(arcade_disc::kAfterRaceScreen)) {
-    if (f % 12 >= 3) return kIdle;
-    return uint32_t(lb(arcade_disc::kAfterRaceMenu + kGenCursor)) < arcade_disc::kAfterRaceOn ? kDown : kCross;
-  }
-  // The prize screen's count of the prize into the credits, ended by
-  // square (a press of cross only goes on from its prompt).
-  constexpr uint32_t kPrizeCountStep = 130;
-  constexpr Pad kSquare = {{0x00, 0x41, 0xFF, 0x7F}};
-  if (ts::standing(kPrizeScreen) && lh(kResultWork + kRsPrizeTimer) == int16_t(kPrizeCountStep))
-    return f % 12 < 3 ? kSquare : kIdle;
-  // The record name entry: the name as offered, Start.
-  constexpr uint32_t kNameEntryScreen = 0x80091a14;
-  constexpr Pad kStart = {{0x00, 0x41, 0xF7, 0xFF}};
-  if (ts::standing(kNameEntryScreen)) return f % 12 < 3 ? kStart : kIdle;
-  // The choice that closes a result (its first item the replay), the race
-  // state whose result step the executable's table makes it: the second
-  // item, to go on.
-  constexpr uint32_t kResultSteps = 0x8008bb40, kFirstStepState = 6, kStepStates = 7, kChoiceStep = 0x80023210;
-  constexpr Pad kRightPad = {{0x00, 0x41, 0xDF, 0xFF}};
-  const uint32_t step = uint32_t(int16_t(lhu(kRaceState))) - kFirstStepState;
-  if (step < kStepStates && lw(kResultSteps + 4 * step) == kChoiceStep) {
-    if (f % 12 >= 3) return kIdle;
-    return lh(kChoiceCursor) == 0 ? kRightPad : kCross;
-  }
-  // Past the session's end, on the result pages and screens: the cross
-  // tapped (the drive holds it for the throttle, and a held button is no
-  // new press), which skips a page where the game lets a press skip it
-  // and goes on from each screen's prompt.
-  if (step <= kStateEndLast - kStateEndFirst) return f % 12 < 3 ? kCross : kIdle;
-  return game_run::licence_drive(f);
-}
-
 class WholeGameCareerEnding : public game_run::GameDiscTest {
  protected:
   void SetUp() override {
     GameDiscTest::SetUp();
     g_seen = Seen{};
+    career_walk::start();
     ASSERT_TRUE(game_run::begin(arcade_disc::shared_disc_image(), "whole_game_career_ending"));
     game_run::on_frame([](uint64_t) { g_seen.note(); });
   }
@@ -260,14 +146,14 @@ class WholeGameCareerEnding : public game_run::GameDiscTest {
 // licence held, a car in use): the race request of an event, the event's
 // number, the switch into tamain.
 TEST_F(WholeGameCareerEnding, TheLastChampionshipEventIsEnteredFromTheCareerOnTheCard) {
-  const Bytes save = career_save(3);
+  const Bytes save = career_walk::career_save(3);
   ASSERT_NO_FATAL_FAILURE(card_with(save));
   ASSERT_NO_FATAL_FAILURE(power_on_to_the_career());
   // The record taos hands on holds the save's career byte for byte.
   const Bytes p = game_run::parked();
   EXPECT_TRUE(std::equal(save.begin() + 512, save.end(), p.begin() + kHandoverCareer));
 
-  const bool switched = leg_to_switch(enter_the_last_event);
+  const bool switched = leg_to_switch(career_walk::enter_the_last_event);
   ASSERT_TRUE(switched) << "tamenu came back from its entry";
   ASSERT_EQ(game_run::resident(), "tamain");
   EXPECT_EQ(g_seen.screens, (std::vector<Screen>{{kPageTitle, kFirstHandler},
@@ -278,7 +164,7 @@ TEST_F(WholeGameCareerEnding, TheLastChampionshipEventIsEnteredFromTheCareerOnTh
   EXPECT_EQ(parked_byte(kHandoverRaceKind), 3u);
   EXPECT_EQ(parked_byte(kHandoverLicence), whole_game::kChampionshipEvent);
   EXPECT_EQ(parked_half(kHandoverResumeCode), 7u);
-  EXPECT_EQ(parked_word(kHandoverMoney), kMoney);
+  EXPECT_EQ(parked_word(kHandoverMoney), career_walk::kMoney);
   EXPECT_EQ(parked_byte(kHandoverByteTable + 3), 0u);
 
   write_log();
@@ -297,9 +183,9 @@ TEST_F(WholeGameCareerEnding, TheLastChampionshipEventIsEnteredFromTheCareerOnTh
 // request's, the credits asked for). The credits roll and taend chains on
 // to the career executable with the record as it came.
 TEST_F(WholeGameCareerEnding, TheLastEventWonHandsTheCareerToTheEndingWhichChainsOnToTheCareer) {
-  ASSERT_NO_FATAL_FAILURE(card_with(career_save(3)));
+  ASSERT_NO_FATAL_FAILURE(card_with(career_walk::career_save(3)));
   ASSERT_NO_FATAL_FAILURE(power_on_to_the_career());
-  ASSERT_TRUE(leg_to_switch(enter_the_last_event)) << "tamenu came back from its entry";
+  ASSERT_TRUE(leg_to_switch(career_walk::enter_the_last_event)) << "tamenu came back from its entry";
   ASSERT_EQ(game_run::resident(), "tamain");
   const uint32_t money = parked_word(kHandoverMoney), day = parked_word(kHandoverDay);
 
@@ -311,7 +197,7 @@ TEST_F(WholeGameCareerEnding, TheLastEventWonHandsTheCareerToTheEndingWhichChain
       g_seen.after_race_at = f;
     if (g_seen.after_race_at != 0 && f == g_seen.after_race_at + 20) game_run::capture("event_after_race");
   });
-  ASSERT_TRUE(leg_to_switch(through_the_event, 20000)) << "tamain came back from its entry";
+  ASSERT_TRUE(leg_to_switch(career_walk::through_the_event, 20000)) << "tamain came back from its entry";
   // The race won; the money of the rules: the pole's prize for a
   // qualifying place 0, the race's for its place, the event's bonus.
   ASSERT_TRUE(g_seen.finished) << "the player never finished the race";
@@ -363,13 +249,13 @@ TEST_F(WholeGameCareerEnding, TheLastEventWonHandsTheCareerToTheEndingWhichChain
 // tamenu. (The notice draws nothing of its own in this mode: the page's
 // picture stays as it was.)
 TEST_F(WholeGameCareerEnding, TheLastEventIsRefusedUntilTheFirstThreeAreWon) {
-  ASSERT_NO_FATAL_FAILURE(card_with(career_save(2)));
+  ASSERT_NO_FATAL_FAILURE(card_with(career_walk::career_save(2)));
   ASSERT_NO_FATAL_FAILURE(power_on_to_the_career());
   game_run::on_frame([](uint64_t) {
     g_seen.note();
     if (g_seen.now.page == kNoticePageId && g_seen.on_screen() == 30) game_run::stop_leg();
   });
-  ASSERT_EQ(game_run::leg(enter_the_last_event, 3000), game_run::Leg::kStopped) << "no notice came";
+  ASSERT_EQ(game_run::leg(career_walk::enter_the_last_event, 3000), game_run::Leg::kStopped) << "no notice came";
   EXPECT_EQ(lbu(kNoticeKind), 16u);
   EXPECT_EQ(lhu(kNoticeReturn), whole_game::kCareerPageId);
   EXPECT_EQ(lbu(kTamenuHandover + kHandoverRaceMode), 0u);

@@ -46,16 +46,8 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using game_run::kCross;
-using game_run::kDown;
-using game_run::kIdle;
-using game_run::Pad;
 using game_run::parked_half;
 using game_run::parked_word;
-
-constexpr Pad kLeft = {{0x00, 0x41, 0x7F, 0xFF}};
-constexpr Pad kTriangle = {{0x00, 0x41, 0xFF, 0xEF}};
-constexpr uint32_t kCardPageOverwrite = 2;
 
 using Screen = game_run::TamenuScreen;
 // What the walk saw, noted each frame while tamenu is resident: the screens
@@ -84,33 +76,12 @@ struct HdPages {
 };
 HdPages g_hd_pages;
 
-// The walk's presses, by the screen shown: every 60 frames on a screen,
-// from its 30th, a move where the screen needs one, then the confirm (the
-// car view, once the car is bought, is left by triangle). On the career
-// page and, once the car is bought, the dealer's, down first: their second
-// link. The card screens' overwrite question is answered yes.
-Pad buy_a_car_and_enter_the_licence_test(uint64_t) {
-  g_seen.note();
-  if (!resident_is("tamenu")) return kIdle;
-  const uint64_t t = g_seen.on_screen() % 60;
-  const Screen& s = g_seen.now;
-  const bool bought = car_count() > 0;
-  if (s.handler == kCardHandler) {
-    if (t < 30 || t >= 34) return kIdle;
-    return lhu(kCardPage) == kCardPageOverwrite && lhu(kCardCursor) == 1 ? kLeft : kCross;
-  }
-  const bool second_link =
-      s.handler == kFirstHandler && (s.page == whole_game::kCareerPageId || (s.page == whole_game::kDealerPageId && bought));
-  if (second_link && t >= 30 && t < 32) return kDown;
-  if (t >= 45 && t < 49) return s.handler == kSpecHandler && bought ? kTriangle : kCross;
-  return kIdle;
-}
-
 class WholeGameCareer : public game_run::GameDiscTest {
  protected:
   void SetUp() override {
     GameDiscTest::SetUp();
     g_seen = Seen{};
+    career_walk::start();
     ASSERT_TRUE(game_run::begin(arcade_disc::shared_disc_image(), "whole_game_disc"));
     own_card();
   }
@@ -179,7 +150,7 @@ TEST_F(WholeGameCareer, ANewCareerBuysACarAtTheDealerSavesItAndEntersTheFirstLic
     if (k == 0 || k > std::size(kWalk) || g_seen.on_screen() != 30 || !(g_seen.screens[k - 1] == kWalk[k - 1])) return;
     if (kWalkPictures[k - 1] != nullptr) game_run::capture(kWalkPictures[k - 1]);
   });
-  ASSERT_TRUE(leg_to_switch(buy_a_car_and_enter_the_licence_test, 4000)) << "tamenu came back from its entry";
+  ASSERT_TRUE(leg_to_switch(career_walk::buy_a_car_and_enter_the_licence_test, 4000)) << "tamenu came back from its entry";
   EXPECT_EQ(game_run::resident(), "tamain");
   ASSERT_EQ(g_seen.screens.size(), std::size(kWalk));
   for (size_t i = 0; i < std::size(kWalk); ++i) {

@@ -265,10 +265,19 @@ TEST(MenuLayerSize, ScaleAndCaps) {
   }
 }
 
+// What the log file took since it held `from` bytes: the lines of one frame
+// (the layer's line, then the front end's of the screen it first drew).
+size_t log_size() { return ::read_file("tarecomp.log").size(); }
+std::string log_since(size_t from) {
+  const std::string text = ::read_file("tarecomp.log");
+  return from < text.size() ? text.substr(from) : std::string();
+}
+
 TEST_F(ComposeTest, MenuLayerIsMadeGrowsWithTheBuffersAndIsSeeded) {
   output(2560, 1440);
   d->menu_ssaa = 2;
   fe_kit::show_screen(5);
+  const size_t log_before = log_size();
   d->present(k15);
   ASSERT_EQ(dev->layers_made.size(), 1u);
   EXPECT_EQ(dev->layers_made[0], std::make_pair(4267, 3200));
@@ -279,7 +288,7 @@ TEST_F(ComposeTest, MenuLayerIsMadeGrowsWithTheBuffersAndIsSeeded) {
   EXPECT_FLOAT_EQ(dev->seeds[0].p.src_rect[2], 320.0f / 1024.0f);
   EXPECT_FLOAT_EQ(dev->seeds[0].p.src_rect[3], 240.0f / 512.0f);
   EXPECT_EQ(dev->seeds[0].p.scale[3], 1.0f);
-  EXPECT_NE(last_log_line().find(
+  EXPECT_NE(log_since(log_before).find(
                 "menu supersampling: layer 4267x3200 for VRAM 0,0 320x240 (13.33 x 13.33)"),
             std::string::npos);
 
@@ -306,9 +315,10 @@ TEST_F(ComposeTest, MenuLayerIsMadeGrowsWithTheBuffersAndIsSeeded) {
 TEST_F(ComposeTest, MenuLayerAllocationFailureTurnsTheFactorOff) {
   dev->fail_layer = true;
   fe_kit::show_screen(5);
+  const size_t log_before = log_size();
   d->present(k15);
-  EXPECT_EQ(last_log_line(),
-            "menu supersampling: 2134x1600 alloc failed");  // k = 2 x 720 x 5 / 1080
+  EXPECT_NE(log_since(log_before).find("menu supersampling: 2134x1600 alloc failed"),
+            std::string::npos);  // k = 2 x 720 x 5 / 1080
   EXPECT_EQ(d->menu_ssaa, 0);
   EXPECT_EQ(d->layer.active, 0);
   EXPECT_TRUE(dev->seeds.empty());
