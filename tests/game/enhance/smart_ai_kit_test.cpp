@@ -397,9 +397,13 @@ TEST_F(SmartAiTraffic, ACarAheadIsPassedOnTheSideThatFitsNearerTheOwnOffsetElseF
         const Step& s = steps[f];
         const double g = gap(s, 1, 0);
         ASSERT_GE(g, 4.0);
-        if (f >= 15) EXPECT_LE(s.speed[1], std::sqrt(15 * 15 + std::max(g - 6, 0.0) * 12) + 0.5);
+        if (f >= 15) {
+          EXPECT_LE(s.speed[1], std::sqrt(15 * 15 + std::max(g - 6, 0.0) * 12) + 0.5);
+        }
         // Behind it, before it is alongside (4.5), the car keeps to its line.
-        if (on_straight(s, 1) && g >= 4.5) EXPECT_LE(std::abs(s.across[1]), 0.1);
+        if (on_straight(s, 1) && g >= 4.5) {
+          EXPECT_LE(std::abs(s.across[1]), 0.1);
+        }
       }
     }
   }
@@ -436,7 +440,9 @@ TEST_F(SmartAiTraffic, TwoLevelCarsPartAtTheHigherRateWithoutACap) {
       }
       // Each moves away from the other, never beyond its aim.
       const double now = s.across[1] - s.across[2];
-      if (f < 70) EXPECT_GE(now, apart - 0.01);
+      if (f < 70) {
+        EXPECT_GE(now, apart - 0.01);
+      }
       EXPECT_LE(s.across[1], c.aim1 + 0.1);
       EXPECT_GE(s.across[2], c.aim2 - 0.1);
       apart = std::max(apart, now);
@@ -496,7 +502,9 @@ TEST_F(SmartAiTraffic, AConfidentCarDefendsAgainstThePlayerClosingFromBehind) {
       EXPECT_LE(toward, std::abs(c.aim) + 0.05);
       last = toward;
     }
-    if (c.aim != 0) EXPECT_GE(last, std::abs(c.aim) / 2);
+    if (c.aim != 0) {
+      EXPECT_GE(last, std::abs(c.aim) / 2);
+    }
   }
 }
 
@@ -525,7 +533,9 @@ TEST_F(SmartAiTraffic, EachCarWeavesRoundItsLineByItsWanderWithinTheBand) {
       std::vector<double> aims, offsets;
       for (size_t f = 60; f < steps.size(); ++f) {
         const Step& s = steps[f];
-        if (!lines) EXPECT_EQ(s.entry[i].cur_lat, 0);
+        if (!lines) {
+          EXPECT_EQ(s.entry[i].cur_lat, 0);
+        }
         if (!on_straight(s, i)) continue;
         aims.push_back(2.5 * wander(i, start_ + s.along[i] * 65536));
         offsets.push_back(s.across[i]);
@@ -537,8 +547,12 @@ TEST_F(SmartAiTraffic, EachCarWeavesRoundItsLineByItsWanderWithinTheBand) {
         continue;
       }
       const auto [aim_low, aim_high] = std::minmax_element(aims.begin(), aims.end());
-      if (*aim_low < -1) EXPECT_LE(*low, 0.8 * *aim_low);
-      if (*aim_high > 1) EXPECT_GE(*high, 0.8 * *aim_high);
+      if (*aim_low < -1) {
+        EXPECT_LE(*low, 0.8 * *aim_low);
+      }
+      if (*aim_high > 1) {
+        EXPECT_GE(*high, 0.8 * *aim_high);
+      }
       const double n = double(aims.size());
       double ma = 0, mo = 0;
       for (size_t k = 0; k < aims.size(); ++k) ma += aims[k] / n, mo += offsets[k] / n;
