@@ -2,13 +2,17 @@
 // the course length (400 units), racing lines 0, 1 and 2 running along z at
 // x = 0, +2.5 and -2.5 units with a point every 10 units, and the race's
 // CarRecords with their positions, motions and speeds planted. The game's
-// line-point routine and target routine are the real ones. The driving
-// step's body is a stand-in that leaves the planted pedals, for the
-// traffic rules the hook works out before the body; the brake point's body
-// records the braking value it is given, the rule being about its input.
-// The rules on what the game's bodies leave (the speed held below a car
-// followed, the corner speed) run with the game's bodies on the AI kit:
-// smart_ai_kit_test.cpp.
+// line-point routine and target routine are the real ones. The rules here
+// are the hooks' own reckoning (the racing-line point, the target's move,
+// the weave's formula) and what a body is given or left: the brake point's
+// body records the braking value it sees, the rule being about its input;
+// a counting body (and a target's answering a known vector) stands in where
+// the rule is that the body runs alone and its answer is left as it was (a
+// car object not of the race, tables the game could not read either) and
+// under the isolated cache, where no game code runs. The rules on what the game's bodies then do
+// (passing, parting, defending, the weave in traffic, the speed held
+// behind a car, the corner speed) run on the AI kit with the game's drive,
+// brake-point and corner-speed bodies: smart_ai_kit_test.cpp.
 //
 // Across a line running along +z the offset is positive towards -x, so a
 // car at x = +0.5 units lies at offset -0.5. Expected values follow from the
@@ -44,22 +48,21 @@ constexpr int32_t kPos = 4096, kDist = 65536;
 uint32_t obj(uint32_t i) { return car_object(i); }
 uint32_t line_list(uint32_t k) { return kLines + 0x1000 + 0x800 * k; }
 
-// Stand-in bodies.
+// The recording bodies: one that only counts its runs, the brake point's
+// that keeps the braking value it is given, and a target's that answers a
+// known vector.
 int g_runs = 0;
 uint32_t g_brake_seen = 0;
-int32_t g_tx = 0, g_tz = 0;
-uint32_t g_look = 0;
-void drive_body(CPU*) { ++g_runs; }
+void count_body(CPU*) { ++g_runs; }
 void brake_body(CPU* cpu) {
   ++g_runs;
   g_brake_seen = lhu(lw(cpu->a0() + kObjAiParams));
 }
-void corner_body(CPU*) { ++g_runs; }
 void target_body(CPU* cpu) {
   ++g_runs;
-  sw(cpu->a2(), uint32_t(g_tx));
-  sw(cpu->a3(), uint32_t(g_tz));
-  cpu->v0() = g_look;
+  sw(cpu->a2(), 5);
+  sw(cpu->a3(), 6);
+  cpu->v0() = 20 * 65536;
 }
 
 class SmartAiTest : public EnhanceTest {
@@ -101,7 +104,7 @@ class SmartAiTest : public EnhanceTest {
     sw(kRaceClock, 0);
     sw(kCars + kCarObject + kObjDriverKind, 0);
     g_cpu.a0() = obj(0);
-    hook_ai_drive(&g_cpu, drive_body);
+    hook_ai_drive(&g_cpu, count_body);
     sw(kRaceClock, clock);
   }
   // Car i at x, z units driving along +z at `speed` units a second.
@@ -125,112 +128,17 @@ class SmartAiTest : public EnhanceTest {
     sh(o + kObjBrakeFront, 1000);
     sh(o + kObjBrakeRear, 1000);
   }
-  static void drive(uint32_t i) {
-    g_cpu.a0() = obj(i);
-    hook_ai_drive(&g_cpu, drive_body);
-  }
-  // The target call with the game's vector (tx, tz) counts and look-ahead.
-  static void target(uint32_t i, int32_t tx, int32_t tz, uint32_t look = 20 * kDist) {
-    g_tx = tx, g_tz = tz, g_look = look;
-    g_cpu.a0() = obj(i), g_cpu.a2() = kOutX, g_cpu.a3() = kOutZ;
-    hook_ai_target(&g_cpu, target_body);
+  // The game's target for car i through its stub at preservation level
+  // `level` (0 the enhanced game's hook).
+  static std::pair<int32_t, int32_t> target(uint32_t i, int32_t level) {
+    g_original_game = level;
+    sw(kOutX, 0), sw(kOutZ, 0);
+    guest_call(tamain_80055bd4, {obj(i), 0, kOutX, kOutZ});
+    g_original_game = 0;
+    return {int32_t(lw(kOutX)), int32_t(lw(kOutZ))};
   }
   static int16_t half(uint32_t at) { return int16_t(lhu(at)); }
 };
-
-// A car 5 ahead on the same offset, closed on at 5 a second: with the road
-// of lines 1 and 2 (band -3.1 .. 3.1, road -3.4 .. 3.4) both sides of the
-// berth 2.3 + 0.4 fit and the left one is nearer the predicted offset on a
-// tie; without a band (road -1.5 .. 1.5) neither fits and the car follows.
-TEST_F(SmartAiTest, ACarAheadIsPassedOnTheLeftWhenBothSidesFitElseFollowed) {
-  struct Case {
-    bool band;
-    int mode, side, pass_car;
-    double want, cur;
-  } cases[] = {
-      {true, 1, -1, 2, -2.7, -0.08},  // left = 0 - 2.7, at 2.4 / 30 a step
-      {false, 4, 0, -1, 0.0, 0.0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.band);
-    new_race();
-    car(0, 0, 0, 300, 20);  // the player far behind
-    car(1, 2, 0, 100, 20);
-    car(2, 2, 0, 105, 15);
-    if (c.band) target(1, 0, 20 * kPos);
-    drive(1);
-    const SmartAiEntry& e = smart_ai_entry_for_tests(1);
-    if (c.band) {
-      EXPECT_TRUE(e.band_ok);
-      EXPECT_NEAR(e.band_lo, -3.1, 1e-9);
-      EXPECT_NEAR(e.band_hi, 3.1, 1e-9);
-    }
-    EXPECT_EQ(e.mode, c.mode);
-    EXPECT_EQ(e.pass_side, c.side);
-    EXPECT_EQ(e.pass_car, c.pass_car);
-    EXPECT_TRUE(e.passing);  // closer than 35
-    EXPECT_NEAR(e.want_lat, c.want, 1e-9);
-    EXPECT_NEAR(e.cur_lat, c.cur, 1e-9);
-    EXPECT_NEAR(e.speed_cap, 15.0, 1e-9);  // sqrt(15^2 + max(5 - 6, 0) x spacing)
-    // Above the cap: no throttle, brakes (20 - 15) x 0.25 x 4,096 = 5,120,
-    // at most 3,600.
-    EXPECT_EQ(half(obj(1) + kObjThrottleRequest), 0);
-    EXPECT_EQ(half(obj(1) + kObjThrottle), 0);
-    for (uint32_t b : {kObjBrakeRequest, kObjBrakeFront, kObjBrakeRear}) EXPECT_EQ(half(obj(1) + b), 3600);
-  }
-}
-
-// Two AI cars 0.3 apart along the course and 0.5 across, both fast: each
-// pushes away from the other (berth 2.3 + 0.2) at 2.4 / 30 a step, neither
-// capped. Without a band the far side is off the road, so each takes its
-// own side's edge.
-TEST_F(SmartAiTest, TwoLevelCarsPartAtTheHigherRateWithoutACap) {
-  car(0, 0, 0, 300, 20);
-  car(1, 2, 0, 100, 20);
-  car(2, 2, 0.5, 100.3, 20);
-  for (int step = 1; step <= 3; ++step) {
-    drive(1), drive(2);
-    const SmartAiEntry &a = smart_ai_entry_for_tests(1), &b = smart_ai_entry_for_tests(2);
-    EXPECT_EQ(a.mode, 2);
-    EXPECT_EQ(b.mode, 2);
-    EXPECT_NEAR(a.want_lat, 1.5, 1e-9);   // -0.5 + 2.5 is off the road: clamped
-    EXPECT_NEAR(b.want_lat, -1.5, 1e-9);  // 0 - 2.5 likewise
-    EXPECT_NEAR(a.cur_lat, 0.08 * step, 1e-9);
-    EXPECT_NEAR(b.cur_lat, -0.08 * step, 1e-9);
-    EXPECT_LT(a.speed_cap, 0);
-    EXPECT_LT(b.speed_cap, 0);
-    EXPECT_EQ(half(obj(1) + kObjThrottleRequest), 4096);
-  }
-}
-
-// The player 10 behind at offset -2, 5 faster: a confident car in mode 0
-// moves its aim by half the difference limited to 1.5, so 0.75, but only
-// once the race clock exceeds 24,000.
-TEST_F(SmartAiTest, AConfidentCarDefendsAgainstThePlayerClosingFromBehind) {
-  struct Case {
-    uint32_t clock;
-    int16_t steer;
-    double want;
-    int mode;
-  } cases[] = {
-      {24000, 0, 0.0, 0},
-      {24001, 0, -0.75, 3},
-      {24001, 80, 0.0, 0},  // k = 1 - 20 / 260 = 0.92: not confident enough
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.clock);
-    new_race(c.clock);
-    car(0, 0, 2, 90, 25);
-    car(1, 2, 0, 100, 20);
-    sh(obj(1) + kObjSteerAngle, uint32_t(c.steer));
-    car(2, 2, 0, 200, 20);
-    drive(1);
-    const SmartAiEntry& e = smart_ai_entry_for_tests(1);
-    EXPECT_EQ(e.mode, c.mode);
-    EXPECT_NEAR(e.want_lat, c.want, 1e-9);
-    EXPECT_NEAR(e.cur_lat, c.want < 0 ? -0.04 : 0.0, 1e-9);  // 1.2 / 30 a step
-  }
-}
 
 // cur_lat 2.0: braking value / 1.1 (1.2 passing), at least 2,048, put back
 // after the body. The rule is on what the body sees, so the body records
@@ -261,23 +169,44 @@ TEST_F(SmartAiTest, AnOffsetOfTwoShrinksTheBrakingValueTheBodySees) {
   }
 }
 
-// The target moves across by the car's offset within the band; a vector
-// shorter than one count leaves the target and the band as they were.
+// The game's target moves across by the car's offset, held inside the band
+// that lines 1 and 2 give round the target (2.5 + 0.6 either side); a
+// vector shorter than one count (the game's own target on line 5, whose
+// points all lie at the car) leaves the target and the band as they were.
 TEST_F(SmartAiTest, TheTargetMovesAcrossByTheOffsetUnlessTheLookAheadIsTooShort) {
   car(1, 2, 0, 100, 20);
+  sb(obj(1) + kObjPointAhead, 10);
   SmartAiEntry& e = smart_ai_entry_for_tests(1);
-  e.cur_lat = 1.0;
-  target(1, 0, 20 * kPos);
-  EXPECT_EQ(int32_t(lw(kOutX)), -4096);  // along (-u_z, u_x) = (-1, 0)
-  EXPECT_EQ(int32_t(lw(kOutZ)), 20 * kPos);
-  e.cur_lat = 5.0;  // held inside the band's 3.1
-  target(1, 0, 20 * kPos);
-  EXPECT_EQ(int32_t(lw(kOutX)), -12698);  // 3.1 x 4,096 = 12,697.6
+  const auto own = target(1, 1);
+  ASSERT_EQ(own.first, 0);  // straight ahead along +z: the move is along -x
+  ASSERT_GE(own.second, 20480);
+  struct Case {
+    double lat;
+    int32_t across;
+  } cases[] = {{1.0, -4096}, {-0.5, 2048}, {5.0, -12698}};  // 5 held at 3.1: 12,697.6
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lat);
+    e.cur_lat = c.lat;
+    EXPECT_EQ(target(1, 0), std::pair(own.first + c.across, own.second));
+    EXPECT_TRUE(e.band_ok);
+    EXPECT_NEAR(e.band_lo, -3.1, 1e-9);
+    EXPECT_NEAR(e.band_hi, 3.1, 1e-9);
+  }
 
-  e.band_lo = -1, e.band_hi = 1;
-  target(1, 0, 0);
-  EXPECT_EQ(lw(kOutX), 0u);
-  EXPECT_EQ(lw(kOutZ), 0u);
+  const uint32_t l = line_list(5);
+  sw(kLines + kLtLines + 20, l);
+  sw(l, 41);
+  for (uint32_t i = 0; i < 41; ++i) {
+    const uint32_t p = l + kLinePoints + kLinePointBytes * i;
+    sw(p + kLpKind, 0);
+    sw(p + kLpX, 0);
+    sw(p + kLpZ, 100 * kPos);
+    sw(p + kLpDistance, i * 10 * kDist);
+  }
+  sb(obj(1) + kObjRacingLine, 5);
+  e.cur_lat = 1.0, e.band_lo = -1, e.band_hi = 1;
+  EXPECT_EQ(target(1, 1), std::pair(0, 0));
+  EXPECT_EQ(target(1, 0), std::pair(0, 0));
   EXPECT_EQ(e.band_lo, -1);
   EXPECT_EQ(e.band_hi, 1);
 }
@@ -365,30 +294,34 @@ TEST_F(SmartAiTest, BadTablesAndForeignObjectsLeaveTheGameAlone) {
   sw(kLineTableCell, 0x00001234);
   EXPECT_FALSE(line_point(&g_cpu, 0, 0, x, z));
 
-  // With no line to measure against, the traffic logic is off: the car
-  // keeps to its base offset and no cap.
+  // With no line to measure against (nor could the game's own body find
+  // one), the traffic logic is off: no cap, the pedals as the body left them.
   car(1, 2, 0, 100, 20);
   car(2, 2, 0, 105, 15);
-  drive(1);
+  g_cpu.a0() = obj(1);
+  hook_ai_drive(&g_cpu, count_body);
   EXPECT_LT(smart_ai_entry_for_tests(1).speed_cap, 0);
   EXPECT_EQ(half(obj(1) + kObjThrottleRequest), 4096);
 
   for (uint32_t a0 : {kCars + 6 * kCarSize + kCarObject, kCars + kCarObject + 4, 0u}) {
     g_runs = 0;
     g_cpu.a0() = a0;
-    g_tx = 5, g_tz = 6;
     g_cpu.a2() = kOutX, g_cpu.a3() = kOutZ;
-    hook_ai_drive(&g_cpu, drive_body);
+    hook_ai_drive(&g_cpu, count_body);
     hook_ai_target(&g_cpu, target_body);
-    hook_ai_brake_point(&g_cpu, drive_body);
-    hook_ai_corner_speed(&g_cpu, drive_body);
+    hook_ai_brake_point(&g_cpu, count_body);
+    hook_ai_corner_speed(&g_cpu, count_body);
     EXPECT_EQ(g_runs, 4);
     EXPECT_EQ(lw(kOutX), 5u);
+    EXPECT_EQ(lw(kOutZ), 6u);
   }
 }
 
 // While the cache is isolated the hooks' stores are dropped, as the game's
-// are: the braking value, the corner speed and the target stay.
+// are: the braking value (its body records what it is given), the corner
+// speed and the target stay. The bodies are the recording ones: the game's
+// own cannot run with the cache isolated (their frames' stores are
+// dropped too).
 TEST_F(SmartAiTest, AnIsolatedCacheKeepsEveryStoreOfTheHooks) {
   car(1, 2, 0, 100, 20);
   SmartAiEntry& e = smart_ai_entry_for_tests(1);
@@ -396,10 +329,11 @@ TEST_F(SmartAiTest, AnIsolatedCacheKeepsEveryStoreOfTheHooks) {
   sh(kBrakeValues + 4, 4096);
   sb(obj(1) + kObjKindAhead, 1);
   sw(obj(1) + kObjCornerSpeed, 100001);
+  sw(kOutX, 0), sw(kOutZ, 0);
   g_isolate_cache = 1;
   g_cpu.a0() = obj(1);
   hook_ai_brake_point(&g_cpu, brake_body);
-  hook_ai_corner_speed(&g_cpu, corner_body);
+  hook_ai_corner_speed(&g_cpu, count_body);
   g_cpu.a2() = kOutX, g_cpu.a3() = kOutZ;
   hook_ai_target(&g_cpu, target_body);  // the body's own stores are dropped too
   g_isolate_cache = 0;
@@ -415,10 +349,8 @@ TEST_F(SmartAiTest, OnlyTheEnhancedGameMovesTheTarget) {
   car(1, 2, 0, 100, 20);
   sb(obj(1) + kObjPointAhead, 10);
   auto run = [](int level) {
-    g_original_game = level;
     smart_ai_entry_for_tests(1).cur_lat = 1.0;
-    guest_call(tamain_80055bd4, {obj(1), 0, kOutX, kOutZ});
-    return std::pair{int32_t(lw(kOutX)), int32_t(lw(kOutZ))};
+    return target(1, level);
   };
   const auto own = run(1);
   EXPECT_EQ(own.first, 0);  // the line itself, straight ahead

@@ -1,8 +1,17 @@
 #include "tests/game/tamain/course/ai_kit.h"
 
 #include "ai_kit.routines.h"
+#include "game/common/cars/race_entry.h"
+#include "game/tamain/car_object.h"
+#include "game/tamain/course/ai.h"
+#include "game/tamain/course/course_data.h"
+#include "game/tamain/course/course_maths.h"
+#include "game/tamain/course/lap_timing.h"
+#include "game/tamain/race_cells.h"
 #include "runtime/mem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -115,6 +124,155 @@ const AiCase& model_case(const std::string& name) {
 void plant_case(const AiCase& c) {
   plant_ai_image();
   for (uint32_t i = 0; i < c.npokes; ++i) poke(kAiPokes[c.pokes + i]);
+}
+
+namespace {
+
+constexpr uint32_t kScratchStep = 0x1f800000, kGearRequests = 0x1f8001fc;
+constexpr int32_t kTopSpeed = 227600;  // 200 km/h
+constexpr int32_t kAccel = 600, kSlowest = -20000, kFullYawSpeed = 22760;
+
+}  // namespace
+
+void AiRaceTest::set_up_course(uint32_t cars, int32_t laps) {
+  course_test::parse_course(course_test::kOvalCourse);
+  course_test::StartSection start;
+  guest_call(tamain_80053860, {lw(kLineBlockCell)});
+  plant_ai_tables();
+  sw(kPitStops, 1);
+  sw(kFreshWheel, 4096);
+  sw(kAntiLockBase, 4096);
+  sw(kAntiLockBase + 4, 4096);
+  sw(kStepRate, kRate);
+  sw(kFrameStep, 1);
+  sb(kOrderCrossings, 1);
+  sb(kReportLaps, 1);
+  sh(kRaceLaps, uint32_t(laps));
+  sh(kCarCount, cars);
+  sw(kScratchStep, 65536);
+  sw(kRaceClock, 0);
+  // AiDriveParams: brake, corner-speed scale and offset, steering gain,
+  // overload cuts, the look-ahead's rate, rest and full values.
+  sh(kParams + 0, 4096);
+  sh(kParams + 2, 16384);
+  sw(kParams + 4, 1000);
+  sh(kParams + 8, 3000);
+  sh(kParams + 10, 2048);
+  sh(kParams + 12, 1024);
+  sh(kParams + 14, 40);
+  sw(kParams + 16, 300000);
+  sw(kParams + 20, 1500000);
+  mass_.assign(cars, Mass{});
+}
+
+void AiRaceTest::place(uint32_t i, int32_t d, uint32_t line, double across) {
+  const uint32_t car = car_object(i);
+  sb(car + kObjPairRow, i);
+  sb(car + kObjDriverKind, 2);
+  sb(car + kObjAiState, kAiRacing);
+  sw(car + kObjTopSpeed, kTopSpeed);
+  sw(car + kObjBaseGrip, 9000);
+  sw(car + kObjGripGain, 2000);
+  sh(car + kObjCornerFactor, 4096);
+  sh(car + kObjCornerAdjust, 4096);
+  sw(car + kObjAiParams, kParams);
+  sw(car + kObjBrakingCapacity, 0x10000000);
+  sh(car + kObjSteerLimit, 400);
+  sh(car + kObjSteerSpeed, 40);
+  sb(car + kObjGear, 3);
+  for (uint32_t w = 0; w < 4; ++w) {
+    sw(obj_wheel(car, w) + kWbWheelWork, 4096);
+    sh(obj_wheel(car, w) + kWbLoadScale, 4096);  // the corner speed's wheel term
+  }
+  auto [x, z] = line_point(d, line);
+  const auto [x2, z2] = line_point(d + 40000, line);
+  const int32_t h = int32_t(guest_call(tamain_8007176c, {uint32_t(x - x2), uint32_t(z2 - z)}).v0);
+  if (across != 0) {
+    const double ux = x2 - x, uz = z2 - z, n = std::hypot(ux, uz);
+    x += int32_t(std::lround(-uz / n * across * 4096));
+    z += int32_t(std::lround(ux / n * across * 4096));
+  }
+  sw(car + kObjPosition, uint32_t(x));
+  sw(car + kObjPosition + 4, uint32_t(z));
+  sh(car + kObjHeading, uint32_t(h));
+  mass_[i] = Mass{int64_t(x) * 128, int64_t(z) * 128, h * 128};
+  point_of(car);
+  const uint32_t s = guest_call(tamain_80023cb8, {kPoint}).v0;
+  sw(car + kObjSectionIndex, s);
+  sw(car + kObjCourseProgress, guest_call(tamain_80023f74, {s, kPoint}).v0);
+  sb(car + kObjRacingLine, line);
+  guest_call(tamain_800548b8, {car});
+}
+
+std::pair<int32_t, int32_t> AiRaceTest::line_point(int32_t d, uint32_t line) {
+  guest_call(tamain_8005412c, {line, 0, uint32_t(d), kXOut, kZOut});
+  return {int32_t(lw(kXOut)), int32_t(lw(kZOut))};
+}
+
+void AiRaceTest::point_of(uint32_t car) {
+  sw(kPoint, lw(car + kObjPosition) << 4);
+  sw(kPoint + 4, lw(car + kObjPosition + 8) << 4);
+  sw(kPoint + 8, lw(car + kObjPosition + 4) << 4);
+}
+
+void AiRaceTest::move(uint32_t i) {
+  const uint32_t car = car_object(i);
+  Mass& m = mass_[i];
+  int32_t v = int32_t(lw(car + kObjForwardSpeed));
+  const int32_t throttle = int16_t(lhu(car + kObjThrottleCommand));
+  const bool reverse = lbu(kGearRequests + 4 * i) != 0;
+  v += (reverse ? -1 : 1) * throttle * kAccel / 4096;
+  const int32_t brake = std::min((int16_t(lhu(car + kObjBrakeFront)) + int16_t(lhu(car + kObjBrakeRear))) / 2,
+                                 std::abs(v));
+  v += v > 0 ? -brake : brake;
+  v = std::clamp(v, kSlowest, int32_t(lw(car + kObjTopSpeed)));
+  const int32_t steer = int16_t(lhu(car + kObjSteering));
+  const int32_t yaw = int32_t(lw(car + kObjYawRate)) * 7 / 8 +
+                      4 * steer * std::min(std::abs(v), kFullYawSpeed) / kFullYawSpeed;
+  m.heading += v >= 0 ? yaw : -yaw;
+  m.heading = ((m.heading % (4096 * 128)) + 4096 * 128) % (4096 * 128);
+  const int32_t h = m.heading / 128;
+  const int32_t vx = int32_t(int64_t(-course_maths::sine(uint32_t(h))) * v / 4096);
+  const int32_t vz = int32_t(int64_t(course_maths::cosine(uint32_t(h))) * v / 4096);
+  m.x += vx;
+  m.z += vz;
+  sw(car + kObjForwardSpeed, uint32_t(v));
+  sw(car + kObjYawRate, uint32_t(yaw));
+  sh(car + kObjHeading, uint32_t(h));
+  sw(car + kObjVelocity, uint32_t(vx));
+  sw(car + kObjVelocity + 4, uint32_t(vz));
+  sw(car + kObjPosition, uint32_t(int32_t(m.x / 128)));
+  sw(car + kObjPosition + 4, uint32_t(int32_t(m.z / 128)));
+}
+
+void AiRaceTest::stand(uint32_t car) {
+  for (uint32_t f : {kObjForwardSpeed, kObjYawRate, kObjVelocity, kObjVelocity + 4}) sw(car + f, 0);
+}
+
+void AiRaceTest::drive(uint32_t i) {
+  guest_call(tamain_80055d18, {car_object(i), i});
+  move(i);
+}
+
+void AiRaceTest::frame(uint32_t cars, bool judge, uint32_t clock_step) {
+  for (uint32_t i = 0; i < cars; ++i) {
+    const uint32_t car = car_object(i);
+    if (const uint32_t c = lhu(car + kObjStopCountdown); c != 0) {
+      sh(car + kObjStopCountdown, c - 1);
+      stand(car);
+    } else {
+      drive(i);
+    }
+    if (const uint32_t t = lbu(car + kObjMessageTime); t != 0 && t != 255) sb(car + kObjMessageTime, t - 1);
+  }
+  for (uint32_t i = 0; i < cars; ++i) {
+    const uint32_t car = car_object(i);
+    point_of(car);
+    sw(car + kObjSectionIndex, guest_call(tamain_80023d9c, {lw(car + kObjSectionIndex), kPoint}).v0);
+    guest_call(tamain_80057bc0, {car, i});
+  }
+  if (judge) guest_call(tamain_80029f08);
+  sw(kRaceClock, lw(kRaceClock) + clock_step);
 }
 
 size_t AiTest::run_group(const std::string& group) {

@@ -1,29 +1,12 @@
 // End to end on the real run time: six AI cars race on the course kit's oval
 // (tests/game/tamain/course/gen_course.py) for 5,400 frames, one of them with a pit stop
-// due; and a lap licence test on the same oval judged with its award.
-//
-// The translated AI drives each car (target, brake point, pursuit, pedals,
-// line changes, the pit lane's states) and the per-car progress counts its
-// laps; a test-side point-mass model stands in for the simulation step.
-// Its rule, per frame and car (speeds 4.12 m/s as the car fields keep
-// them, positions in car units):
-//   - a car whose stop countdown (+12) runs stands still and is not driven;
-//     the countdown and the message time (+1965) count down;
-//   - speed (+1724) += throttle (+18) x 600 / 4,096, backwards when the
-//     reverse request is set; the mean of the two brakes (+22, +24), at
-//     most the speed itself, brakes it; at most the top speed (+848), at
-//     least -20,000;
-//   - yaw rate (+1792) = 7/8 of the last + 4 x steering (+14) x min(|speed|,
-//     22,760) / 22,760;
-//   - heading (+1790) += yaw rate / 128 (mirrored backwards), kept to 1/128
-//     of an angle unit;
-//   - velocity (+1712, +1716) = (-sin, cos) of the heading x speed / 4,096;
-//     position (+60, +64) += velocity / 128, kept to 1/128 of a car unit;
-//   - then the progress pass in car order: the section (+1892) walked on to
-//     the car's point, and the per-car progress; the race clock += 50.
+// due; and a lap licence test on the same oval judged with its award. The
+// AI kit's race (tests/game/tamain/course/ai_kit.h) drives them: the
+// translated AI and progress, a point-mass step for the simulation.
 #include "ai_race_e2e_test.routines.h"
 #include "enhance/ta_smart_ai.h"
 #include "game/common/cars/race_entry.h"
+#include "game/tamain/car_object.h"
 #include "game/tamain/course/ai.h"
 #include "game/tamain/course/course_data.h"
 #include "game/tamain/course/course_maths.h"
@@ -43,164 +26,14 @@ namespace {
 constexpr int kFrames = 5400;
 constexpr uint32_t kSixCars = 6;
 constexpr uint32_t kPitCar = 5;
-constexpr uint32_t kPoint = 0x8011b000;  // the test's point words
-constexpr uint32_t kScratchStep = 0x1f800000, kGearRequests = 0x1f8001fc;
-constexpr int32_t kTopSpeed = 227600;  // 200 km/h
-constexpr int32_t kAccel = 600, kSlowest = -20000, kFullYawSpeed = 22760;
-constexpr uint32_t kRate = 60;
-
-uint32_t car_object(uint32_t i) { return kCars + kCarSize * i + kCarObject; }
-
-// The point-mass state kept finer than the car's fields.
-struct Mass {
-  int64_t x = 0, z = 0;  // x 128
-  int32_t heading = 0;   // x 128
-};
 
 struct Frame {
   std::vector<uint32_t> words;
   bool operator==(const Frame&) const = default;
 };
 
-class AiRaceTest : public AiTest {
+class AiRaceE2eTest : public AiRaceTest {
  protected:
-  // The oval parsed, its lines set up, the tables and cells of a race of
-  // `laps` laps with pit stops.
-  void set_up_course(uint32_t cars, int32_t laps) {
-    course_test::parse_course(course_test::kOvalCourse);
-    course_test::StartSection start;
-    guest_call(tamain_80053860, {lw(kLineBlockCell)});
-    plant_ai_tables();
-    sw(kPitStops, 1);
-    sw(kFreshWheel, 4096);
-    sw(kAntiLockBase, 4096);
-    sw(kAntiLockBase + 4, 4096);
-    sw(kStepRate, kRate);
-    sw(kFrameStep, 1);
-    sb(kOrderCrossings, 1);
-    sb(kReportLaps, 1);
-    sh(kRaceLaps, uint32_t(laps));
-    sh(kCarCount, cars);
-    sw(kScratchStep, 65536);
-    sw(kRaceClock, 0);
-    // AiDriveParams: brake, corner-speed scale and offset, steering gain,
-    // overload cuts, the look-ahead's rate, rest and full values.
-    sh(kParams + 0, 4096);
-    sh(kParams + 2, 16384);
-    sw(kParams + 4, 1000);
-    sh(kParams + 8, 3000);
-    sh(kParams + 10, 2048);
-    sh(kParams + 12, 1024);
-    sh(kParams + 14, 40);
-    sw(kParams + 16, 300000);
-    sw(kParams + 20, 1500000);
-    mass_.assign(cars, Mass{});
-  }
-
-  // Car i on line 0 at course distance d, heading along it.
-  void place(uint32_t i, int32_t d) {
-    const uint32_t car = car_object(i);
-    sb(car + kObjPairRow, i);
-    sb(car + kObjDriverKind, 2);
-    sb(car + kObjAiState, kAiRacing);
-    sw(car + kObjTopSpeed, kTopSpeed);
-    sw(car + kObjBaseGrip, 9000);
-    sw(car + kObjGripGain, 2000);
-    sh(car + kObjCornerFactor, 4096);
-    sh(car + kObjCornerAdjust, 4096);
-    sw(car + kObjAiParams, kParams);
-    sw(car + kObjBrakingCapacity, 0x10000000);
-    sh(car + kObjSteerLimit, 400);
-    sh(car + kObjSteerSpeed, 40);
-    sb(car + kObjGear, 3);
-    for (uint32_t w = 0; w < 4; ++w) {
-      sw(obj_wheel(car, w) + kWbWheelWork, 4096);
-      sh(obj_wheel(car, w) + kWbLoadScale, 4096);  // the corner speed's wheel term
-    }
-    const auto [x, z] = line_point(d);
-    const auto [x2, z2] = line_point(d + 40000);
-    const int32_t h = int32_t(guest_call(tamain_8007176c, {uint32_t(x - x2), uint32_t(z2 - z)}).v0);
-    sw(car + kObjPosition, uint32_t(x));
-    sw(car + kObjPosition + 4, uint32_t(z));
-    sh(car + kObjHeading, uint32_t(h));
-    mass_[i] = Mass{int64_t(x) * 128, int64_t(z) * 128, h * 128};
-    point_of(car);
-    const uint32_t s = guest_call(tamain_80023cb8, {kPoint}).v0;
-    sw(car + kObjSectionIndex, s);
-    sw(car + kObjCourseProgress, guest_call(tamain_80023f74, {s, kPoint}).v0);
-    sb(car + kObjRacingLine, 0);
-    guest_call(tamain_800548b8, {car});
-  }
-
-  std::pair<int32_t, int32_t> line_point(int32_t d) {
-    guest_call(tamain_8005412c, {0, 0, uint32_t(d), kXOut, kZOut});
-    return {int32_t(lw(kXOut)), int32_t(lw(kZOut))};
-  }
-
-  void point_of(uint32_t car) {
-    sw(kPoint, lw(car + kObjPosition) << 4);
-    sw(kPoint + 4, lw(car + kObjPosition + 8) << 4);
-    sw(kPoint + 8, lw(car + kObjPosition + 4) << 4);
-  }
-
-  // The point-mass step of car i.
-  void move(uint32_t i) {
-    const uint32_t car = car_object(i);
-    Mass& m = mass_[i];
-    int32_t v = int32_t(lw(car + kObjForwardSpeed));
-    const int32_t throttle = int16_t(lhu(car + kObjThrottleCommand));
-    const bool reverse = lbu(kGearRequests + 4 * i) != 0;
-    v += (reverse ? -1 : 1) * throttle * kAccel / 4096;
-    const int32_t brake = std::min((int16_t(lhu(car + kObjBrakeFront)) + int16_t(lhu(car + kObjBrakeRear))) / 2,
-                                   std::abs(v));
-    v += v > 0 ? -brake : brake;
-    v = std::clamp(v, kSlowest, int32_t(lw(car + kObjTopSpeed)));
-    const int32_t steer = int16_t(lhu(car + kObjSteering));
-    const int32_t yaw = int32_t(lw(car + kObjYawRate)) * 7 / 8 +
-                        4 * steer * std::min(std::abs(v), kFullYawSpeed) / kFullYawSpeed;
-    m.heading += v >= 0 ? yaw : -yaw;
-    m.heading = ((m.heading % (4096 * 128)) + 4096 * 128) % (4096 * 128);
-    const int32_t h = m.heading / 128;
-    const int32_t vx = int32_t(int64_t(-course_maths::sine(uint32_t(h))) * v / 4096);
-    const int32_t vz = int32_t(int64_t(course_maths::cosine(uint32_t(h))) * v / 4096);
-    m.x += vx;
-    m.z += vz;
-    sw(car + kObjForwardSpeed, uint32_t(v));
-    sw(car + kObjYawRate, uint32_t(yaw));
-    sh(car + kObjHeading, uint32_t(h));
-    sw(car + kObjVelocity, uint32_t(vx));
-    sw(car + kObjVelocity + 4, uint32_t(vz));
-    sw(car + kObjPosition, uint32_t(int32_t(m.x / 128)));
-    sw(car + kObjPosition + 4, uint32_t(int32_t(m.z / 128)));
-  }
-
-  void stand(uint32_t car) {
-    for (uint32_t f : {kObjForwardSpeed, kObjYawRate, kObjVelocity, kObjVelocity + 4}) sw(car + f, 0);
-  }
-
-  // One frame of `cars` cars; the judging after it when `judge`.
-  void frame(uint32_t cars, bool judge = false) {
-    for (uint32_t i = 0; i < cars; ++i) {
-      const uint32_t car = car_object(i);
-      if (const uint32_t c = lhu(car + kObjStopCountdown); c != 0) {
-        sh(car + kObjStopCountdown, c - 1);
-        stand(car);
-      } else {
-        guest_call(tamain_80055d18, {car, i});
-        move(i);
-      }
-      if (const uint32_t t = lbu(car + kObjMessageTime); t != 0 && t != 255) sb(car + kObjMessageTime, t - 1);
-    }
-    for (uint32_t i = 0; i < cars; ++i) {
-      const uint32_t car = car_object(i);
-      point_of(car);
-      sw(car + kObjSectionIndex, guest_call(tamain_80023d9c, {lw(car + kObjSectionIndex), kPoint}).v0);
-      guest_call(tamain_80057bc0, {car, i});
-    }
-    if (judge) guest_call(tamain_80029f08);
-    sw(kRaceClock, lw(kRaceClock) + 50);
-  }
-
   Frame snapshot(uint32_t cars) {
     Frame f;
     for (uint32_t i = 0; i < cars; ++i) {
@@ -233,8 +66,6 @@ class AiRaceTest : public AiTest {
       }
     }
   }
-
-  std::vector<Mass> mass_;
 };
 
 // What a race leaves to compare: every frame's snapshot and the laps reported.
@@ -246,7 +77,7 @@ struct RaceRecord {
   uint32_t longest_stop = 0;
 };
 
-class SixCarRaceTest : public AiRaceTest {
+class SixCarRaceTest : public AiRaceE2eTest {
  protected:
   RaceRecord race() {
     RaceRecord r;
@@ -330,7 +161,7 @@ TEST_F(SixCarRaceTest, SixCarsRaceTheOvalAndOneStopsInThePits) {
 }
 
 // A lap licence test of two laps on the oval, the first car alone.
-class LicenceRunTest : public AiRaceTest {
+class LicenceRunTest : public AiRaceE2eTest {
  protected:
   static constexpr uint32_t kClass = 0, kTest = 2, kTable = 0x80112000;
   static constexpr uint32_t kRanking = kLicenceRankings + kRankingTestBytes * kTest;
