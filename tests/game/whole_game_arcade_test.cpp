@@ -92,10 +92,9 @@ TEST_F(WholeGameArcade, TheArcadeChoiceFromTheTitleIsHandedOverToTheRaceExecutab
 
   // With every setting at its default the HD front end stands in for the
   // arcade's menus: each stage's composed frame has the HD screens' header
-  // and footer where they belong, and the arcade menu, the maker and car
-  // screens their cards and marks where their layouts place them.
+  // and footer where they belong, and the arcade menu, the maker, car and
+  // course screens their cards and marks where their layouts place them.
   for (const std::string& f : whole_game_hd::arcade_stage_faults(false)) ADD_FAILURE() << f;
-  for (const std::string& f : whole_game_hd::stage_faults({"course_screen"}, {})) ADD_FAILURE() << f;
 }
 
 // The race executable from its entry takes the choice on: its start-up,

@@ -228,6 +228,31 @@ inline std::string car_fault(const RasterFrame& f, int cars, int car) {
   return "";
 }
 
+// The course screen: one mark a course in a row centred on 960, 50 wide
+// with gaps of 10, from y H - 140 to H - 104, mark i's left end at 960 -
+// (60 n - 10) / 2 + 60 i slanted 8 right at its top; the cursor's in the
+// accent orange, the others a grey lighter than the band they stand on;
+// none beyond the last. (The footer's shade, drawn after them, darkens the
+// row by about a seventh: the orange is judged by its hue.)
+inline std::string course_fault(const RasterFrame& f, int courses, int cursor) {
+  if (std::string c = chrome_fault(f); !c.empty()) return c;
+  for (int i = 0; i <= courses; ++i) {
+    // Left of the mark's number, which is centred on xi + 29.
+    const float x = 960 - (60 * float(courses) - 10) / 2 + 60 * float(i) + 12;
+    const uint32_t mark = design_at(f, x, 1080 - 122), above = design_at(f, x, 1080 - 152);
+    const bool lighter = red(mark) >= red(above) + 16 && green(mark) >= green(above) + 16 && blue(mark) >= blue(above) + 16;
+    const std::string what = "course mark " + std::to_string(i);
+    if (i == courses) {
+      if (lighter) return what + ": a mark beyond the last (" + hex_colour(mark) + ")";
+      break;
+    }
+    const bool orange = red(mark) >= 0x90 && 2 * green(mark) < red(mark) && 4 * blue(mark) < red(mark);
+    if (i == cursor ? !orange : orange || !lighter)
+      return what + " is " + hex_colour(mark) + " under " + hex_colour(above);
+  }
+  return "";
+}
+
 // The career pages' rail: buttons EXIT, MAP, GO RACE and MY HOME down the
 // left at x 130, from y 268, 92 apart, radius 34; the lit one ringed in the
 // accent orange (radius 34 to 38), the others not. `lit` -1: none lit.
@@ -270,7 +295,9 @@ inline std::string dealer_maker_fault(const RasterFrame& f, int tiles, int hot, 
 // - the difficulty screen with the cursor where its init puts it, NORMAL;
 // - the manufacturer screen on its first row, ten rows (six and the four
 //   counted courses, every one open by default);
-// - the car screen on the run's car of the maker's four.
+// - the car screen on the run's car of the maker's four;
+// - the course screen on its first course of twelve (the game's eight and
+//   the four extra courses, on by default).
 inline std::vector<std::string> arcade_stage_faults(bool with_difficulty) {
   static const std::vector<uint32_t> kMenu = {0xffa8a800u, 0xff2222d6u, 0xff1c70ffu,
                                               0xff009cffu, 0xff968c8cu, 0xff605656u};
@@ -290,6 +317,7 @@ inline std::vector<std::string> arcade_stage_faults(bool with_difficulty) {
   check("car_screen", [](const RasterFrame& f) {
     return car_fault(f, int(arcade_disc::kCarsAMaker), int(arcade_run::kCar));
   });
+  check("course_screen", [](const RasterFrame& f) { return course_fault(f, 12, 0); });
   return faults;
 }
 
