@@ -70,10 +70,29 @@ const MakerRow* shop_maker(const std::string& shop) {
   return nullptr;
 }
 
+// The kinds whose pages stand beside the rail (the dialogs and the car
+// description have none).
+bool rail_kind(int kind) {
+  switch (kind) {
+    case Maker: case Lineup: case CarInfo: case UsedList: case UsedBuy: case CarSpec:
+    case ShopHub: case ShopCategory: case ShopPart: case SellCar: return true;
+    default: return false;
+  }
+}
+
 // Every classification ends here: the game's items matched to the links.
+// A page beside the rail ends its list in the rail's five items: one with
+// fewer is no page of the game's making, and its own picture stays (drawn,
+// its rail would light a button for an item that is not the rail's). A
+// dialog's list may be shorter: its rail then lies past its list.
 bool match(View& v) {
   if (!match_items(v.page.links, v.order, v.current)) return false;
-  v.rail = int(v.order.size()) - 5;
+  if (v.order.size() < kRailItems) {
+    if (rail_kind(v.kind)) return false;
+    v.rail = int(v.order.size());
+    return true;
+  }
+  v.rail = int(v.order.size() - kRailItems);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // dealer pages' builders, cursor placement and navigation share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ struct TunerRow {
 constexpr int kTunerCount = 6;
 extern const TunerRow kTuners[kTunerCount];
 
+// The last items of every dealer page's selectable list: the rail's four
+// buttons (EXIT, MAP, GO RACE, MY HOME) and one the navigation never takes.
+constexpr size_t kRailItems = 5;
+
 // One classification of the current page; a fresh one for each use.
 struct View {
   Page page;
@@ -67,7 +72,7 @@ struct View {
   std::string part;          // part kinds: the part id
   std::vector<int> order;    // each selectable item's link
   int current = -1;          // the link under the game's cursor
-  int rail = 0;              // the list position of the rail's first button (count - 5)
+  int rail = 0;              // the list position of the rail's first button (count - 5; the count when fewer)
 };
 
 // What the dealer pages remember between frames and pages.

@@ -62,32 +62,44 @@ Bytes page(const std::string& title, const std::string& body, const std::string&
   return page_files::script(records, title);
 }
 
+// A link area of an image map: the rectangle (x, y) to (x + 40, y + 40),
+// its record counting the rectangle's four values, which the HD pages'
+// reader goes by (the page engine reads a rectangle's four whatever it says).
+void map_area(Bytes& map, int x, int y, const std::string& target) {
+  for (uint8_t c : {uint8_t(5), uint8_t(1), uint8_t(4), uint8_t(0)}) map.push_back(c);
+  for (int v : {x, y, x + 40, y + 40}) map.push_back(uint8_t(v)), map.push_back(uint8_t(v >> 8));
+  const Bytes t = page_files::str(target);
+  map.insert(map.end(), t.begin(), t.end());
+}
+
+// The five items every dealer page's list ends in: the rail's EXIT, MAP,
+// GO RACE and MY HOME and the help mark, in a row along the top, above
+// every other link, so that no press the walks make down a page's column
+// reaches them.
+constexpr const char* kDealerRail[5] = {"EXIT", "MAP.HTM", "TAF.HTM", "HOME.HTM", "HELP"};
+
 // A page of one text and an image map of its links, the first at (300,
 // 200) to (340, 240), nearest the screen's centre, where the pointer
-// starts, each further one 120 pixels below the one before. Each link
-// record's count is its rectangle's four values, which the HD pages'
-// reader goes by (the page engine reads a rectangle's four whatever it says).
+// starts, each further one 120 pixels below the one before; then `rail`'s
+// links in a row along the top.
 Bytes links_page(const std::string& title, const std::string& body, const std::vector<std::string>& links,
-                 uint32_t back) {
+                 uint32_t back, const std::vector<std::string>& rail = {}) {
   Bytes map = {22};
   const Bytes name = page_files::str("NAV");
   map.insert(map.end(), name.begin(), name.end());
   int y = 200;
-  for (const std::string& target : links) {
-    for (uint8_t c : {uint8_t(5), uint8_t(1), uint8_t(4), uint8_t(0)}) map.push_back(c);
-    for (int v : {300, y, 340, y + 40}) map.push_back(uint8_t(v)), map.push_back(uint8_t(v >> 8));
-    const Bytes t = page_files::str(target);
-    map.insert(map.end(), t.begin(), t.end());
-    y += 120;
-  }
+  for (const std::string& target : links) map_area(map, 300, y, target), y += 120;
+  int x = 20;
+  for (const std::string& target : rail) map_area(map, x, 20, target), x += 120;
   map.push_back(0x80 | 22);
   return page_files::script({colours(0x00C0FF, back, 0xE0E0E0), page_files::text(body), map}, title);
 }
 
-// A page of one text and two links, `second` below `first`.
-Bytes two_link_page(const std::string& title, const std::string& body, const std::string& first,
-                    const std::string& second, uint32_t back) {
-  return links_page(title, body, {first, second}, back);
+// A dealer's page: its links in a column as links_page places them, then
+// the rail's five items.
+Bytes dealer_page(const std::string& title, const std::string& body, const std::vector<std::string>& links,
+                  uint32_t back) {
+  return links_page(title, body, links, back, {std::begin(kDealerRail), std::end(kDealerRail)});
 }
 
 // MY HOME: its three links the walks take in a column (the card's save,
@@ -97,22 +109,8 @@ Bytes two_link_page(const std::string& title, const std::string& body, const std
 // page's own d-pad rules, which need its rail, leave the pointer to the
 // game): eight items, the count the HD home page is drawn for.
 Bytes home_page() {
-  Bytes map = {22};
-  const Bytes name = page_files::str("NAV");
-  map.insert(map.end(), name.begin(), name.end());
-  auto area = [&map](int x, int y, const std::string& target) {
-    for (uint8_t c : {uint8_t(5), uint8_t(1), uint8_t(4), uint8_t(0)}) map.push_back(c);
-    for (int v : {x, y, x + 40, y + 40}) map.push_back(uint8_t(v)), map.push_back(uint8_t(v >> 8));
-    const Bytes t = page_files::str(target);
-    map.insert(map.end(), t.begin(), t.end());
-  };
-  int y = 200;
-  for (const char* target : {"SAVE", kDealerPage, kChampionshipLink}) area(300, y, target), y += 120;
-  int x = 20;
-  for (const char* target : {"GARAGE.HTM", "TRADE.HTM", "LOADSAVE.HTM", "TAF.HTM", "HOME.HTM"}) area(x, 20, target), x += 120;
-  map.push_back(0x80 | 22);
-  return page_files::script({colours(0x00C0FF, 0x301060, 0xE0E0E0), page_files::text("Career: 10,000 credits"), map},
-                            kHomePage);
+  return links_page(kHomePage, "Career: 10,000 credits", {"SAVE", kDealerPage, kChampionshipLink}, 0x301060,
+                    {"GARAGE.HTM", "TRADE.HTM", "LOADSAVE.HTM", "TAF.HTM", "HOME.HTM"});
 }
 
 // The card screens' pages named as the game names them, by page index
@@ -527,10 +525,10 @@ std::vector<fixture::IsoFile> career_files() {
     }
   // The dealer's pages.
   for (const char* name : {kDealerPage, kDealerCarPage, kBuyPage, kBoughtPage}) directory += name + std::string("\n");
-  pages.push_back(two_link_page(kDealerPage, "Dealer", "NEWCAR", "SAVE", 0x104060));
-  pages.push_back(page(kDealerCarPage, "New car", "BUY", 0x403010));
-  pages.push_back(page(kBuyPage, "Buy this car?", "ADD", 0x401040));
-  pages.push_back(page(kBoughtPage, "Bought", "OK", 0x104010));
+  pages.push_back(dealer_page(kDealerPage, "Dealer", {"NEWCAR", "SAVE"}, 0x104060));
+  pages.push_back(dealer_page(kDealerCarPage, "New car", {"BUY"}, 0x403010));
+  pages.push_back(dealer_page(kBuyPage, "Buy this car?", {"ADD"}, 0x401040));
+  pages.push_back(dealer_page(kBoughtPage, "Bought", {"OK"}, 0x104010));
   // The data archive: a filler entry, the menu sounds and images, the
   // maker's catalogue cars' pictures; its names, its entries in turn.
   std::string data_names = std::string("NOTHING\n") + kMenuSounds + "\n" + kMenuImages + "\n";

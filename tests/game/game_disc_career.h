@@ -75,8 +75,10 @@ inline constexpr char kCarDataSetting[] = "CARDATA=\\CARS.DAT,0";
 // kDealerCarCode in the car view over the new car's page "TOYOTA-NEW-INFO";
 // its "BUY" opens the notice page "BUY-CONFIRM", whose "ADD" buys the car
 // and shows "BUY", whose "OK" goes back to the car view. The dealer page's
-// second link, below the car's, saves the career on the card. The car's
-// price in the car data file's catalogue, in hundredths of a credit.
+// second link, below the car's, saves the career on the card. Each of the
+// dealer's pages ends its list in the rail's five items (EXIT, MAP, GO
+// RACE, MY HOME, help), in a row along its top. The car's price in the car
+// data file's catalogue, in hundredths of a credit.
 inline constexpr char kDealerPage[] = "TOYOTA";
 inline constexpr char kDealerCarPage[] = "TOYOTA-NEW-INFO";
 inline constexpr char kBuyPage[] = "BUY-CONFIRM";

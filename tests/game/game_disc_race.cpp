@@ -50,14 +50,15 @@ constexpr uint16_t kCarEngineBank = 10;
 // archive's of their pictures.
 constexpr uint32_t kFirstCarEntry = 4, kCarPictures = 10;
 
-// Free room of taos's image below its text (the kit's tables end before
-// it; the run time's own RAM begins at 0x8000f000): the texts, then the
-// lists' items.
-constexpr uint32_t kTexts = 0x8000e400, kTextsEnd = 0x8000ec00;
-constexpr uint32_t kArcadeItems = 0x8000ec00, kMakerItems = 0x8000ec40;
+// The menus' texts, then the lists' items: in taos's image above the
+// kernel's area (0x80000000 to 0x8000ffff, where no executable keeps what
+// its menus show and the HD screens read nothing), in room of the image
+// that no routine reads or writes (its code's, which runs translated).
+constexpr uint32_t kTexts = 0x8002c000, kTextsEnd = 0x8002c800;
+constexpr uint32_t kArcadeItems = 0x8002c800, kMakerItems = 0x8002c840;
 constexpr uint32_t kMakerList = 0x8004e204;
 // Arcade mode 0's difficulty screen and its list, the list's items.
-constexpr uint32_t kDifficultyItems = 0x8000ed00;
+constexpr uint32_t kDifficultyItems = 0x8002c900;
 
 // The settings key of the course screens' picture archive, the car
 // archive's name.
@@ -115,7 +116,10 @@ void plant_arcade() {
                               0x80019c98, 0x80019ccc, 0x80019ce4, 0x80019d2c};
   for (uint32_t i = 0; i < 8; ++i) sw(kArcadeBodies + 4 * i, bodies[i]);
   for (uint32_t i = 0; i < kArcadeModes; ++i) sb(kModeTitleColours + i, 1 + i);
-  gen_menu(kArcadeList, kArcadeItems, {"SINGLE RACE", "TIME TRIAL", "TWO PLAYERS", "LOAD", "SAVE", "RECORDS"});
+  // The arcade menu's six items as the game names them: its three modes,
+  // the card's load and save, the mode-6 board of the bonus choices.
+  gen_menu(kArcadeList, kArcadeItems,
+           {"Single Race", "Time Trial", "2 Player Battle", "Load Game", "Save Game", "Bonus Items"});
   menu_kit::descriptor(kDifficultyScreen, 0x80019eec, 0x80019f88, 0x8001a020, 0x8001a05c, text("DIFFICULTY"));
   gen_menu(kDifficultyList, kDifficultyItems, {"EASY", "NORMAL", "HARD"});
   std::vector<std::string> makers;
@@ -517,6 +521,18 @@ Bytes car_data_file(bool section_past_end) {
   for (uint32_t c = 0; c < kCarsAMaker; ++c) catalogue.put_text(c, kCatalogueCode, car_code(kMaker, c));
   // Each at the career dealer's price.
   for (uint32_t c = 0; c < kCarsAMaker; ++c) catalogue.put32(c, kCataloguePrice, whole_game::kDealerCarPrice);
+  // Each named, as every car of the game's catalogue is (the dealer's pages
+  // find the car they show by its name): text c of the first group its
+  // name, of the second the line under it.
+  static constexpr const char* kBodies[kCarsAMaker] = {"Coupe", "Roadster", "Sedan", "Wagon"};
+  std::vector<std::string> names, lines;
+  for (uint32_t c = 0; c < kCarsAMaker; ++c) {
+    names.push_back(std::string("Synthetic ") + kBodies[c]);
+    lines.push_back("Type " + std::string(1, char('A' + c)));
+    catalogue.put32(c, kCatalogueName, c);
+    catalogue.put32(c, kCatalogueSubtitle, 1u << kCarTextRefGroupShift | c);
+  }
+  catalogue.texts({names, lines});
   // Each car's default set-up after the career's record 0, the one a car
   // bought is delivered in: its car number in the saved form.
   car_data_test::Section& defaults = sections[kCarSectionDefaultSetups];

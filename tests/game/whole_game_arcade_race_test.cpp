@@ -20,6 +20,7 @@
 #include "tests/game/game_disc_race.h"
 #include "tests/game/game_disc_run.h"
 #include "tests/game/game_disc_test.h"
+#include "tests/game/whole_game_hd_checks.h"
 #include "tests/kit/guest_kit.h"
 
 #include <array>
@@ -130,6 +131,11 @@ TEST_F(WholeGameArcadeRace, TheRaceAgainstOpponentsStartsSixCarsOnTheChosenCours
   EXPECT_EQ(log.find("break at"), std::string::npos) << "the run time met a break";
   EXPECT_EQ(log.find("car data: assembly entry"), std::string::npos) << "a car's parameters were not assembled";
   expect_pictures();
+  // The arcade's HD screens on the way, the difficulty screen's among them,
+  // drawn where their layouts place their cards; the race under the HD
+  // HUD's dial.
+  for (const std::string& f : whole_game_hd::arcade_stage_faults(true)) ADD_FAILURE() << f;
+  for (const std::string& f : whole_game_hd::stage_faults({}, {"race_mid"})) ADD_FAILURE() << f;
 }
 
 }  // namespace

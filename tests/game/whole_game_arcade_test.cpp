@@ -92,14 +92,9 @@ TEST_F(WholeGameArcade, TheArcadeChoiceFromTheTitleIsHandedOverToTheRaceExecutab
 
   // With every setting at its default the HD front end stands in for the
   // arcade's menus: each stage's composed frame has the HD screens' header
-  // and footer where they belong.
-  int menus = 0;
-  for (const game_run::Stage& st : game_run::stages())
-    if (st.name == "arcade_menu" || st.name == "maker_screen" || st.name == "car_screen" || st.name == "course_screen") {
-      ++menus;
-      EXPECT_EQ(whole_game_hd::chrome_fault(st.frame), "") << st.name;
-    }
-  EXPECT_EQ(menus, 4);
+  // and footer where they belong, and the arcade menu, the maker, car and
+  // course screens their cards and marks where their layouts place them.
+  for (const std::string& f : whole_game_hd::arcade_stage_faults(false)) ADD_FAILURE() << f;
 }
 
 // The race executable from its entry takes the choice on: its start-up,

@@ -195,11 +195,19 @@ TEST_F(WholeGameCareer, ANewCareerBuysACarAtTheDealerSavesItAndEntersTheFirstLic
   // the dealer's page, its new car's page (under the car view) and the card
   // screens' save dialog, each with the header and footer of the HD pages
   // where they belong.
-  for (const char* name : {whole_game::kHomePage, whole_game::kDealerPage, whole_game::kDealerCarPage, "SAVE"})
+  for (const char* name : {whole_game::kHomePage, whole_game::kDealerPage, whole_game::kDealerCarPage,
+                           whole_game::kBuyPage, whole_game::kBoughtPage, "SAVE"})
     EXPECT_TRUE(g_hd_pages.drawn.count(name)) << "no HD page drawn over the career page " << name;
-  for (const std::string& f :
-       whole_game_hd::stage_faults({"career_page", "dealer", "dealer_car", "dealer_after", "card_save"}, {}))
+  for (const std::string& f : whole_game_hd::stage_faults(
+           {"career_page", "dealer", "dealer_car", "dealer_notice", "dealer_bought", "dealer_after", "card_save"}, {}))
     ADD_FAILURE() << f;
+  // The dealer's page, both times: its two choices' tiles, the first hot
+  // (the pointer starts on the link nearest the screen's centre), and no
+  // rail button lit while the cursor is on a choice.
+  for (const game_run::Stage& st : game_run::stages())
+    if (st.name == "dealer" || st.name == "dealer_after") {
+      EXPECT_EQ(whole_game_hd::dealer_maker_fault(st.frame, 2, 0, -1), "") << st.name;
+    }
 
   // The next start: the console reset, the card read from its file; the
   // career the start-up read is the save's, and tamenu's working record

@@ -14,10 +14,14 @@
 //   marks reaching radius 38.75, all scaled by s = h / 240 of the picture.
 #pragma once
 
+#include "tests/game/game_disc_arcade.h"
+#include "tests/game/game_disc_race.h"
 #include "tests/game/game_disc_run.h"
 #include "tests/render/overlay_raster.h"
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -90,6 +94,231 @@ inline std::string dial_fault(const RasterFrame& hud, const RasterFrame& picture
   }
   if (black * 10 < n * 7) return "the dial band is black at " + std::to_string(black) + " of " + std::to_string(n) + " places";
   return "";
+}
+
+// --- The arcade screens' cards, worked out from their layout rules ---
+// (design units of the 1920 x 1080 canvas, its 16:9 area the whole frame;
+// a card (x0, y0)-(x1, y1) is slanted right at its top by 0.22 of its
+// height; its colour stripe runs from (x0 + 10, y1 - 10) up to (x0 + 10 + s,
+// y0 + 10), 14 wide, s = 0.22 (y1 - y0 - 20), so that at the card's middle
+// line it is centred on x0 + 17 + s / 2; a selected card is 26 further right,
+// with a near-white face, the others' faces dark.)
+
+// The frame's pixel at design point (x, y).
+inline uint32_t design_at(const RasterFrame& f, float x, float y) {
+  return f.at(int(x * kDesign), int(y * kDesign));
+}
+// Each channel of c within `tol` of those of `want` (0xAABBGGRR, alpha not compared).
+inline bool near_colour(uint32_t c, uint32_t want, int tol = 20) {
+  auto d = [](int a, int b) { return a > b ? a - b : b - a; };
+  return d(red(c), red(want)) <= tol && d(green(c), green(want)) <= tol && d(blue(c), blue(want)) <= tol;
+}
+inline bool light(uint32_t c) { return red(c) >= 0xc0 && green(c) >= 0xc0 && blue(c) >= 0xc0; }
+inline bool dark(uint32_t c) { return red(c) < 0x50 && green(c) < 0x50 && blue(c) < 0x50; }
+inline std::string hex_colour(uint32_t c) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%06x", unsigned(c & 0xFFFFFF));
+  return b;
+}
+
+// A list of cards as the arcade screens place them: row i's top y0 + step
+// i, left x0 = 96 (+ 26 on the cursor's row), `height` high; row i's stripe
+// in `accents[i]` (0: its colour judged by the caller), the cursor's row's
+// face near-white at `face_x` right of x0 and `face_y` below its top, the
+// other rows' faces dark there; below the last row, where a further card's
+// stripe would be, the background. "" when so.
+inline std::string card_list_fault(const RasterFrame& f, const char* what, float y0, float step, float height,
+                                   const std::vector<uint32_t>& accents, int cursor, float face_x, float face_y) {
+  const float s = 0.22f * (height - 20);
+  for (size_t i = 0; i <= accents.size(); ++i) {
+    const bool on = int(i) == cursor;
+    const float x0 = 96 + (on ? 26.0f : 0.0f), y = y0 + step * float(i);
+    const uint32_t stripe = design_at(f, x0 + 17 + s / 2, y + height / 2);
+    const std::string row = std::string(what) + " row " + std::to_string(i);
+    if (i == accents.size()) {
+      if (!dark(stripe)) return row + ": a card's stripe below the last row (" + hex_colour(stripe) + ")";
+      break;
+    }
+    if (accents[i] != 0 && !near_colour(stripe, accents[i]))
+      return row + ": the stripe is " + hex_colour(stripe) + ", not the accent " + hex_colour(accents[i]);
+    const uint32_t face = design_at(f, x0 + face_x, y + face_y);
+    if (on != light(face))
+      return row + (on ? ": the cursor's card has no light face (" : ": a card not the cursor's has a light face (") +
+             hex_colour(face) + ")";
+  }
+  return "";
+}
+
+// The arcade menu: the shown items' cards from y 236, 100 apart, 660 x 84,
+// each stripe its item's accent; the cursor's item's accent on the bar of
+// its description panel, (R - 696, H - 170 - h) 8 wide down to H - 170 with
+// h at least 250.
+inline std::string arcade_menu_fault(const RasterFrame& f, const std::vector<uint32_t>& accents, int cursor) {
+  if (std::string c = chrome_fault(f); !c.empty()) return c;
+  if (std::string c = card_list_fault(f, "arcade menu", 236, 100, 84, accents, cursor, 560, 42); !c.empty())
+    return c;
+  const uint32_t bar = design_at(f, 1920 - 96 - 600 + 4, 1080 - 170 - 125);
+  if (cursor >= 0 && size_t(cursor) < accents.size() && !near_colour(bar, accents[size_t(cursor)]))
+    return "the description panel's bar is " + hex_colour(bar) + ", not the accent " +
+           hex_colour(accents[size_t(cursor)]);
+  return "";
+}
+
+// The difficulty screen: EASY, NORMAL, DIFFICULT from y 300, 174 apart,
+// 800 x 150, in their accents; on the cursor's card its level's marks (1, 2
+// or 3 of the three slanted marks at the card's right end, mark k centred
+// on (x0 + 675 + 34 k, y0 + 50)) in its accent.
+inline std::string difficulty_fault(const RasterFrame& f, int cursor) {
+  static const uint32_t kAccents[3] = {0xffff6e28u, 0xff00baffu, 0xff1c1ce2u};
+  if (std::string c = chrome_fault(f); !c.empty()) return c;
+  if (std::string c = card_list_fault(f, "difficulty", 300, 174, 150, {kAccents, kAccents + 3}, cursor, 400, 85);
+      !c.empty())
+    return c;
+  if (cursor < 0 || cursor > 2) return "";
+  const float x0 = 122, y0 = 300 + 174 * float(cursor);
+  for (int k = 0; k < 3; ++k) {
+    const uint32_t mark = design_at(f, x0 + 675 + 34 * float(k), y0 + 50);
+    const bool lit = k <= cursor;  // the level is the row's number from 1
+    if (lit != near_colour(mark, kAccents[cursor]))
+      return "difficulty mark " + std::to_string(k) + " is " + hex_colour(mark) + (lit ? ", not lit" : ", lit");
+  }
+  return "";
+}
+
+// The manufacturer screen: `rows` cards from y 230, 600 wide, 74 high and
+// 14 apart below 8 rows, else 60 high and 10 apart; the cursor's stripe in
+// the accent orange, the others' a faint white; the detail panel's top
+// stripe, (R - 796, 250) to (R - 96, 256), in the accent orange.
+inline std::string maker_fault(const RasterFrame& f, int rows, int cursor) {
+  if (std::string c = chrome_fault(f); !c.empty()) return c;
+  const float h = rows < 8 ? 74 : 60, gap = rows < 8 ? 14 : 10;
+  std::vector<uint32_t> any(size_t(rows), 0);
+  if (std::string c = card_list_fault(f, "maker", 230, h + gap, h, any, cursor, 500, h / 2); !c.empty()) return c;
+  const float s = 0.22f * (h - 20);
+  for (int i = 0; i < rows; ++i) {
+    const bool on = i == cursor;
+    const float x0 = 96 + (on ? 26.0f : 0.0f), mid = 230 + (h + gap) * float(i) + h / 2;
+    const uint32_t stripe = design_at(f, x0 + 17 + s / 2, mid), face = design_at(f, x0 + 500, mid);
+    const std::string row = "maker row " + std::to_string(i);
+    if (on != accent(stripe)) return row + ": the stripe is " + hex_colour(stripe);
+    if (!on && !(red(stripe) >= red(face) + 16 && green(stripe) >= green(face) + 16 && blue(stripe) >= blue(face) + 16))
+      return row + ": no faint stripe on its face (" + hex_colour(stripe) + " on " + hex_colour(face) + ")";
+  }
+  if (!accent(design_at(f, 1920 - 96 - 350, 253))) return "no detail panel's top stripe";
+  return "";
+}
+
+// The car screen in its car and colour state: one mark a car under the
+// picture, centred on 700 + 40 (i - (cars - 1) / 2) and 847.8 down, the
+// chosen car's in the accent orange, the others' a faint white; the white
+// selector arrows either side of the picture at y 557.7 (their tips at
+// 116 - 22 and 1284 + 22, give or take their 4-unit swing); the figures
+// panel's top stripe, (R - 616, 250) to (R - 96, 256).
+inline std::string car_fault(const RasterFrame& f, int cars, int car) {
+  if (std::string c = chrome_fault(f); !c.empty()) return c;
+  for (int i = 0; i < cars; ++i) {
+    const float x = 700 + 40 * (float(i) - float(cars - 1) / 2) + 1.5f;
+    const uint32_t mark = design_at(f, x, 847.8f), below = design_at(f, x, 847.8f + 30);
+    const bool faint = red(mark) >= red(below) + 24 && green(mark) >= green(below) + 24 && blue(mark) >= blue(below) + 24;
+    if (i == car ? !accent(mark) : accent(mark) || !faint)
+      return "car mark " + std::to_string(i) + " is " + hex_colour(mark) + " over " + hex_colour(below);
+  }
+  if (!light(design_at(f, 110, 557.7f)) || !light(design_at(f, 1290, 557.7f))) return "no selector arrows";
+  if (!accent(design_at(f, 1920 - 96 - 260, 253))) return "no figures panel's top stripe";
+  return "";
+}
+
+// The course screen: one mark a course in a row centred on 960, 50 wide
+// with gaps of 10, from y H - 140 to H - 104, mark i's left end at 960 -
+// (60 n - 10) / 2 + 60 i slanted 8 right at its top; the cursor's in the
+// accent orange, the others a grey lighter than the band they stand on;
+// none beyond the last. (The footer's shade, drawn after them, darkens the
+// row by about a seventh: the orange is judged by its hue.)
+inline std::string course_fault(const RasterFrame& f, int courses, int cursor) {
+  if (std::string c = chrome_fault(f); !c.empty()) return c;
+  for (int i = 0; i <= courses; ++i) {
+    // Left of the mark's number, which is centred on xi + 29.
+    const float x = 960 - (60 * float(courses) - 10) / 2 + 60 * float(i) + 12;
+    const uint32_t mark = design_at(f, x, 1080 - 122), above = design_at(f, x, 1080 - 152);
+    const bool lighter = red(mark) >= red(above) + 16 && green(mark) >= green(above) + 16 && blue(mark) >= blue(above) + 16;
+    const std::string what = "course mark " + std::to_string(i);
+    if (i == courses) {
+      if (lighter) return what + ": a mark beyond the last (" + hex_colour(mark) + ")";
+      break;
+    }
+    const bool orange = red(mark) >= 0x90 && 2 * green(mark) < red(mark) && 4 * blue(mark) < red(mark);
+    if (i == cursor ? !orange : orange || !lighter)
+      return what + " is " + hex_colour(mark) + " under " + hex_colour(above);
+  }
+  return "";
+}
+
+// The career pages' rail: buttons EXIT, MAP, GO RACE and MY HOME down the
+// left at x 130, from y 268, 92 apart, radius 34; the lit one ringed in the
+// accent orange (radius 34 to 38), the others not. `lit` -1: none lit.
+inline std::string rail_fault(const RasterFrame& f, int lit) {
+  for (int k = 0; k < 4; ++k) {
+    const uint32_t ring = design_at(f, 130, 268 + 92 * float(k) - 36);
+    if ((k == lit) != accent(ring))
+      return "rail button " + std::to_string(k) + (k == lit ? " is not lit" : " is lit");
+  }
+  return "";
+}
+
+// A maker's dealer page: the banner's accent bar, (318, 236) to (1806,
+// 241), from 0xff009cff to 0xff0060d6; the page's `tiles` choice tiles
+// sharing the band from x 300 to 1824 with gaps of 32, from y 530 (518 the
+// hot one) to 920 (908), the hot one framed in the accent orange 3 wide
+// round it, the others not; the rail's buttons, none lit but `lit`.
+inline std::string dealer_maker_fault(const RasterFrame& f, int tiles, int hot, int lit) {
+  if (std::string c = chrome_fault(f); !c.empty()) return c;
+  const uint32_t bar = design_at(f, 1062, 238.5f);
+  if (!near_colour(bar, 0xff0080eau, 40)) return "no banner bar (" + hex_colour(bar) + ")";
+  const float w = (1524 - 32 * float(tiles - 1)) / float(tiles);
+  for (int i = 0; i < tiles; ++i) {
+    const uint32_t edge = design_at(f, 300 + float(i) * (w + 32) - 1.5f, 719);
+    if ((i == hot) != accent(edge))
+      return "tile " + std::to_string(i) + (i == hot ? " is not framed as the hot one (" : " is framed (") +
+             hex_colour(edge) + ")";
+  }
+  return rail_fault(f, lit);
+}
+
+// The arcade screens of a run that chooses on the synthetic disc
+// (tests/game/game_disc_arcade.h) with every setting at its default, each
+// stage taken as the press that leaves it is made:
+// - the arcade menu with its cursor on the first item; its items the
+//   game's six as the custom race mode shows them, "Custom Race" third and
+//   "Bonus Items" left out (game.unlock_all is on by default): Single Race,
+//   Time Trial, Custom Race, 2 Player Battle, Load Game, Save Game, in their
+//   accents;
+// - the difficulty screen with the cursor where its init puts it, NORMAL;
+// - the manufacturer screen on its first row, ten rows (six and the four
+//   counted courses, every one open by default);
+// - the car screen on the run's car of the maker's four;
+// - the course screen on its first course of twelve (the game's eight and
+//   the four extra courses, on by default).
+inline std::vector<std::string> arcade_stage_faults(bool with_difficulty) {
+  static const std::vector<uint32_t> kMenu = {0xffa8a800u, 0xff2222d6u, 0xff1c70ffu,
+                                              0xff009cffu, 0xff968c8cu, 0xff605656u};
+  std::vector<std::string> faults;
+  auto check = [&faults](const char* name, const std::function<std::string(const RasterFrame&)>& fault) {
+    bool seen = false;
+    for (const game_run::Stage& st : game_run::stages()) {
+      if (st.name != name) continue;
+      seen = true;
+      if (const std::string f = fault(st.frame); !f.empty()) faults.push_back(st.name + ": " + f);
+    }
+    if (!seen) faults.push_back(std::string(name) + ": no such stage");
+  };
+  check("arcade_menu", [](const RasterFrame& f) { return arcade_menu_fault(f, kMenu, 0); });
+  if (with_difficulty) check("difficulty_screen", [](const RasterFrame& f) { return difficulty_fault(f, 1); });
+  check("maker_screen", [](const RasterFrame& f) { return maker_fault(f, 10, 0); });
+  check("car_screen", [](const RasterFrame& f) {
+    return car_fault(f, int(arcade_disc::kCarsAMaker), int(arcade_run::kCar));
+  });
+  check("course_screen", [](const RasterFrame& f) { return course_fault(f, 12, 0); });
+  return faults;
 }
 
 // The run's stages checked: those named in `chrome` show the HD screens'

@@ -398,6 +398,38 @@ TEST_F(DealerModelTest, APageWhoseItemsDoNotLineUpKeepsItsKind) {
   }
 }
 
+// A page beside the rail ends its list in the rail's five items. One with
+// fewer (a page the game does not make) is left to the game's own picture
+// rather than lighting a rail button that is not there; five items are the
+// rail alone, its EXIT the first item. A dialog (no rail beside it) may
+// have fewer: its rail lies past its list, every link its own.
+TEST_F(DealerModelTest, AListTooShortForTheRailIsNoPageBesideTheRail) {
+  const struct {
+    const char* page;
+    std::vector<std::string> links;
+    bool ok;
+    int kind, rail;
+  } cases[] = {{"TOYOTA", {"NEWCAR"}, false, Maker, 0},
+               {"TOYOTA", {"NEWCAR", "SAVE"}, false, Maker, 0},
+               {"TOYOTA-NEW-INFO", {"A.HTM", "EXIT", "MAP", "RACE"}, false, CarInfo, 0},
+               {"NISMO", {"EXIT", "MAP", "RACE", "HOME"}, false, ShopHub, 0},
+               {"TOYOTA", {"EXIT", "MAP", "RACE", "HOME", "SPARE"}, true, Maker, 0},
+               {"TOYOTA", {"A.HTM", "EXIT", "MAP", "RACE", "HOME", "SPARE"}, true, Maker, 1},
+               {"BUY-CONFIRM", {"BUY_OK", "CANCEL"}, true, BuyConfirm, 2},
+               {"BUY", {"OK"}, true, Buy, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.page) + " of " + std::to_string(c.links.size()));
+    next_frame();
+    plant_page(std::string(c.page) + ".HTM", c.links, 0);
+    View v;
+    EXPECT_EQ(current(v), c.ok);
+    EXPECT_EQ(v.kind, c.kind);
+    EXPECT_EQ(v.rail, c.rail);
+    EXPECT_GE(v.rail, 0);
+    EXPECT_EQ(ta_dealer_page(), c.ok ? 1 : 0);
+  }
+}
+
 TEST_F(DealerModelTest, OneClassificationAFrame) {
   next_frame();
   plant_page("NISMO.HTM", kLinks);

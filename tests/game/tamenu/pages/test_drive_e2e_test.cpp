@@ -124,7 +124,9 @@ class TestDriveE2e : public PageTest {
         {"MAP", image_map_page("MAP.HTM", {"TOKYO.HTM", "DEALERS.HTM", "HOME.HTM"})},
         {"DEALERS", image_map_page("DEALERS.HTM", {"NISSAN.HTM", "TOYOTA.HTM"})},
         {"NISSAN", image_map_page("NISSAN.HTM", {"NISSAN-NEW.HTM", "NISSAN-USED.HTM"})},
-        {"NISSAN-NEW-INFO", image_map_page("NISSAN-NEW-INFO.HTM", {"CARINFO_BUY", "EXIT.HTM"})},
+        // A car's information page ends its list in the rail's five items.
+        {"NISSAN-NEW-INFO", image_map_page("NISSAN-NEW-INFO.HTM", {"CARINFO_BUY", "EXIT.HTM", "MAP.HTM",
+                                                                    "TAF.HTM", "HOME.HTM", "HELP"})},
     });
     sh(kNewCarCell, 0x1001);  // catalogue car 1 on the new-car pages, colour 1
     // The career as the hand-over leaves it, in the saved form: two cars.
