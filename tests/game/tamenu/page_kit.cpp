@@ -253,13 +253,14 @@ void plant_element_cases() {
   for (uint32_t i = 0; i < 6; ++i) sw(kCases + 4 * i, cases[i]);
 }
 
-std::vector<uint8_t> image_map_page(const std::string& file, const std::vector<std::string>& links) {
+std::vector<uint8_t> image_map_page(const std::string& file, const std::vector<std::string>& links,
+                                    const std::vector<uint8_t>& elements) {
   std::vector<MapArea> areas;
   for (size_t i = 0; i < links.size(); ++i) {
     const uint16_t x = uint16_t(40 + 60 * i);
     areas.push_back({x, 200, uint16_t(x + 50), 230, links[i]});
   }
-  return image_map_areas(file, areas);
+  return image_map_areas(file, areas, elements);
 }
 
 std::vector<uint8_t> image_map_areas(const std::string& file, const std::vector<MapArea>& areas,

@@ -88,7 +88,8 @@ void plant_element_cases();
 // A page script of an image map of rectangle links (title, the map, a link
 // 50 x 30 per name, the i-th at (40 + 60 i, 200), the closers), as the
 // page files hold them; synthetic.
-std::vector<uint8_t> image_map_page(const std::string& file, const std::vector<std::string>& links);
+std::vector<uint8_t> image_map_page(const std::string& file, const std::vector<std::string>& links,
+                                    const std::vector<uint8_t>& elements = {});
 // The same with each link's rectangle given.
 struct MapArea {
   uint16_t x0, y0, x1, y1;
