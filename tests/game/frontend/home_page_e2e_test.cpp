@@ -2,9 +2,10 @@
 // tamenu resident as main hands it over, the screen step with the real pad
 // decode of scripted port data calling the map input through its stub, the
 // real pointer routines over the town page's sixteen items (page id 1), the
-// screen choice and the redrawn home page. The link search and the pointer
-// layer are the game's, drawing into a primitive buffer of the test's: the
-// pointer sprite each frame at the pointer's place, pulsing. The menu sound
+// screen choice and the redrawn home page. The link search (over no page
+// of the engine's: it names nothing) and the pointer layer are the game's,
+// the layer drawing into a primitive buffer of the test's: the pointer
+// sprite each frame at the pointer's place, pulsing. The menu sound
 // stands in; the page script is a tuning shop's category page of the tests'
 // own on the same items, whose HD layout the page navigation follows;
 // items, direction tables, the pointer sprite's cells and the handler are

@@ -24,9 +24,9 @@
 // drawn by tamenu's graphics library on the software renderer.
 #include "car_view_e2e_test.routines.h"
 #include "game/common/engine/handover.h"
+#include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_layout.h"
-#include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/navigation.h"
@@ -74,7 +74,7 @@ class CarViewE2e : public TamenuMainTest {
     pgxp_set_ws_scale(1.0);
     sw(kModelIndex, 0xFFFFFFFF);
     // The screen step's cells: the first record reset, input from the first
-    // frame on, the pointer free to move over no items.
+    // frame on, the pointer free to move.
     plant_screen_step(kLayerEntry, false);
     sw(kPageTimerCounting, 0), sb(kListActive, 0);
     // The page engine on a heap of its own, with the career's link-name and
