@@ -2,17 +2,24 @@
 // tamenu resident as main hands it over, the screen step with the real pad
 // decode of scripted port data calling the map input through its stub, the
 // real pointer routines over the town page's sixteen items (page id 1), the
-// screen choice and the redrawn home page. The link search, the pointer
-// layer and the menu sound stand in; the page script is a tuning shop's
-// category page of the tests' own on the same items, whose HD layout the
-// page navigation follows; items, direction tables and the handler are
+// screen choice and the redrawn home page. The link search (over no page
+// of the engine's: it names nothing) and the pointer layer are the game's,
+// the layer drawing into a primitive buffer of the test's: the pointer
+// sprite each frame at the pointer's place, pulsing. The menu sound
+// stands in; the page script is a tuning shop's category page of the tests'
+// own on the same items, whose HD layout the page navigation follows;
+// items, direction tables, the pointer sprite's cells and the handler are
 // synthetic.
 #include "frontend/ta_dealer_frame.h"
 #include "frontend/ta_dealer_model.h"
 #include "frontend/fe_canvas.h"
 #include "frontend/fe_home.h"
 #include "frontend/fe_screen.h"
+#include "game/common/engine/prim_buffer.h"
+#include "game/tamenu/pages/page_context.h"
 #include "game/tamenu/pages/page_pointer.h"
+#include "game/tamenu/pages/pointer_layer.h"
+#include "game/tamenu/tamenu_data.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/navigation.h"
 #include "home_page_e2e_test.routines.h"
@@ -20,6 +27,7 @@
 #include "settings/config.h"
 #include "tests/kit/ta_page_kit.h"
 #include "tests/fakes/fakes.h"
+#include "tests/game/tamenu/page_kit.h"
 #include "tests/game/tamenu/tamenu_kit.h"
 
 #include <cmath>
@@ -27,7 +35,7 @@
 
 namespace {
 
-constexpr uint32_t kItemsAt = 0x80128000, kHandler = 0x80003000, kOtAt = 0x801a3000;
+constexpr uint32_t kItemsAt = 0x80128000, kHandler = 0x80003000, kOtAt = 0x801a3000, kPrims = 0x801a4000;
 constexpr uint16_t kRight = 0x20, kDown = 0x40;
 constexpr float kK = (716.0f * 4 / 3) / 640;  // reference units per page pixel
 
@@ -36,6 +44,18 @@ std::vector<uint32_t> g_items_seen;  // the current item at each pad message
 // The town's sixteen places: a 4 x 4 grid, 60 x 40 each, 150 x 110 apart.
 uint32_t item_x(uint32_t i) { return 40 + 150 * (i % 4); }
 uint32_t item_y(uint32_t i) { return 40 + 110 * (i / 4); }
+
+// The pulse level the sprite of the pointer layer's n-th drawing frame
+// carries: from 0 up by 40, 255 at the top, down by 40, 0 at the bottom.
+uint32_t pulse(size_t n) {
+  int32_t level = 0, direction = 1;
+  for (size_t i = 0; i < n; ++i) {
+    level += 40 * direction;
+    if (level > 255) level = 255, direction = -1;
+    if (level < 0) level = 0, direction = 1;
+  }
+  return uint32_t(level);
+}
 
 struct Step {
   uint16_t buttons;
@@ -83,6 +103,22 @@ class HomePageE2e : public TamenuMainTest {
     guest_call(tamenu_80023a70, {kItemsAt});
     guest_call(tamenu_8001067c, {0});
     g_items_seen.clear();
+    // The pointer sprite's cells; no layer drawn yet, the pulse rising from 0.
+    sh(kPointerPaletteX, 0x12c), sh(kPointerPaletteY, 480);
+    sh(kPointerTextureX, 0x3c5), sb(kPointerTextureY, 0x40);
+    sh(kPointerWidth, 16), sh(kPointerHeight, 24);
+    sw(kPulseLevel, 0), sw(kPulseDirection, 1);
+    sb(kPageTimerFired, 0), sb(kPageTimerFired2, 0);
+    sb(kBackgroundShown, 0);
+  }
+
+  // The pointer sprite of the frame's packets, if drawn: its command word
+  // (colour), place, texture and size words.
+  static std::vector<std::vector<uint32_t>> sprites() {
+    std::vector<std::vector<uint32_t>> out;
+    for (const std::vector<uint32_t>& p : entry_packets(kOtAt))
+      if (p.size() == 4 && (p[0] >> 24) == 0x66) out.push_back(p);
+    return out;
   }
   // A page script on the sixteen items: NISMO's turbo parts, whose three
   // kits lie on items 1, 5 and 9 of one column (the HD cards' order, top
@@ -114,6 +150,8 @@ class HomePageE2e : public TamenuMainTest {
   int frame(uint64_t n, const Step& s) {
     g_cpu.cycles = n * kFrameCycles + 100;
     if (s.hold_off) sw(kInputHoldOff, 100);
+    sw(kOtAt, 0x00FFFFFF);
+    sw(kTamenuPrimBuffer + kPrimWrite, kPrims);
     put_pad(s.buttons);
     guest_call(tamenu_80024488);
     return fe_screen();
@@ -171,6 +209,21 @@ TEST_F(HomePageE2e, TheHomeIsUpWhileTheMapInputRunsAndItsMarkersFollowTheGame) {
     EXPECT_EQ(screen == 9, n - last_call <= 4) << screen;
     if (screen == 9) expect_marker_on_current("frame " + std::to_string(n));
     current.push_back(lw(kPointerCurrent));
+    // The pointer layer: from its second frame on, the sprite where the
+    // pointer is, red 0x80 and the pulse in green (0, 40, ... 240, 255, 215,
+    // ... a step of 40 turning at 255 and 0), semi-transparent and
+    // colour-modulated; the texture word from the palette (x 0x120, y 480)
+    // and the texture (x 0x3c5 & 0x3f, y 0x40), 16 x 24.
+    const std::vector<std::vector<uint32_t>> drawn = sprites();
+    if (k == 0) {
+      EXPECT_TRUE(drawn.empty());
+      continue;
+    }
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0][0], 0x66000080u | pulse(k - 1) << 8);
+    EXPECT_EQ(drawn[0][1], lw(kPointerY) << 16 | lw(kPointerX));
+    EXPECT_EQ(drawn[0][2], 0x120u << 12 | 480u << 22 | 0x40u << 8 | 0x05u << 2);
+    EXPECT_EQ(drawn[0][3], 24u << 16 | 16u);
   }
   // Right: onto the first kit, item 1, once the pad's first frames are
   // over. Down from frame 107: the next kit, item 5, at once, the one after

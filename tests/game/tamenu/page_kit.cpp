@@ -253,16 +253,18 @@ void plant_element_cases() {
   for (uint32_t i = 0; i < 6; ++i) sw(kCases + 4 * i, cases[i]);
 }
 
-std::vector<uint8_t> image_map_page(const std::string& file, const std::vector<std::string>& links) {
+std::vector<uint8_t> image_map_page(const std::string& file, const std::vector<std::string>& links,
+                                    const std::vector<uint8_t>& elements) {
   std::vector<MapArea> areas;
   for (size_t i = 0; i < links.size(); ++i) {
     const uint16_t x = uint16_t(40 + 60 * i);
     areas.push_back({x, 200, uint16_t(x + 50), 230, links[i]});
   }
-  return image_map_areas(file, areas);
+  return image_map_areas(file, areas, elements);
 }
 
-std::vector<uint8_t> image_map_areas(const std::string& file, const std::vector<MapArea>& areas) {
+std::vector<uint8_t> image_map_areas(const std::string& file, const std::vector<MapArea>& areas,
+                                     const std::vector<uint8_t>& elements) {
   constexpr uint8_t kMapOpcode = 22, kLinkOpcode = 5, kTitleOpcode = 13, kSettingsOpcode = 47;
   std::vector<uint8_t> b = {'@', '(', '#', ')', 'T', 'A', 'H', 'T', 'M', 'L', 1, 0, 0, 0, 0, 0};
   auto w16 = [&](uint32_t v) { b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)); };
@@ -271,6 +273,7 @@ std::vector<uint8_t> image_map_areas(const std::string& file, const std::vector<
     b.insert(b.end(), s.begin(), s.end());
   };
   b.push_back(kTitleOpcode), b.push_back(2), str(file);
+  b.insert(b.end(), elements.begin(), elements.end());
   b.push_back(kMapOpcode), str("MAP");
   for (const MapArea& a : areas) {
     b.push_back(kLinkOpcode), b.push_back(1), w16(4);
@@ -280,4 +283,29 @@ std::vector<uint8_t> image_map_areas(const std::string& file, const std::vector<
   b.push_back(kMapOpcode | 0x80), b.push_back(kSettingsOpcode | 0x80), b.push_back(kTitleOpcode | 0x80);
   b.push_back(0), b.push_back(0xaf), b.push_back(0x8d);
   return b;
+}
+
+std::vector<uint8_t> rule_record(uint16_t width, uint16_t size) {
+  constexpr uint8_t kRuleOpcode = 10, kSizeGiven = 8, kWidthInPixels = 2;
+  return {kRuleOpcode, kSizeGiven | kWidthInPixels, uint8_t(size), uint8_t(size >> 8), uint8_t(width),
+          uint8_t(width >> 8)};
+}
+
+std::vector<uint32_t> rule_packet(uint16_t width, uint16_t size) {
+  constexpr uint32_t kLeft = 10, kRight = 630, kTop = 42;
+  constexpr uint32_t kGreyHalfTransparentRectangle = 0x62808080;
+  const uint32_t x = kLeft + (kRight - kLeft - width) / 2, y = kTop + 4;
+  return {kGreyHalfTransparentRectangle, y << 16 | x, uint32_t(size) << 16 | width};
+}
+
+std::vector<std::vector<uint32_t>> entry_packets(uint32_t entry, size_t most) {
+  constexpr uint32_t kLink = 0x00FFFFFF;
+  std::vector<std::vector<uint32_t>> out;
+  for (uint32_t p = lw(entry) & kLink; p != kLink && out.size() < most; p = lw(0x80000000 | p) & kLink) {
+    const uint32_t at = 0x80000000 | p, words = lw(at) >> 24;
+    std::vector<uint32_t> packet;
+    for (uint32_t w = 1; w <= words; ++w) packet.push_back(lw(at + 4 * w));
+    out.push_back(packet);
+  }
+  return out;
 }

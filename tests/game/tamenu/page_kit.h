@@ -88,10 +88,24 @@ void plant_element_cases();
 // A page script of an image map of rectangle links (title, the map, a link
 // 50 x 30 per name, the i-th at (40 + 60 i, 200), the closers), as the
 // page files hold them; synthetic.
-std::vector<uint8_t> image_map_page(const std::string& file, const std::vector<std::string>& links);
+std::vector<uint8_t> image_map_page(const std::string& file, const std::vector<std::string>& links,
+                                    const std::vector<uint8_t>& elements = {});
 // The same with each link's rectangle given.
 struct MapArea {
   uint16_t x0, y0, x1, y1;
   std::string name;
 };
-std::vector<uint8_t> image_map_areas(const std::string& file, const std::vector<MapArea>& areas);
+// `elements`: records of the page's own before its map (rule_record's).
+std::vector<uint8_t> image_map_areas(const std::string& file, const std::vector<MapArea>& areas,
+                                     const std::vector<uint8_t>& elements = {});
+
+// A rule record of `width` pixels and `size` lines (its flags naming both).
+std::vector<uint8_t> rule_record(uint16_t width, uint16_t size);
+// The words after the tag of the packet that rule draws as the first
+// element of a page laid out in the kit's text area (left 10, right 630,
+// top 42): grey, half-transparent, centred between the margins, 4 lines
+// below the pen.
+std::vector<uint32_t> rule_packet(uint16_t width, uint16_t size);
+// The packets linked from an ordering-table entry, in the GPU's order:
+// each packet's words after its tag (as many as the tag counts).
+std::vector<std::vector<uint32_t>> entry_packets(uint32_t entry, size_t most = 400);

@@ -1,8 +1,10 @@
 #include "tests/game/tamenu/tamenu_kit.h"
 
+#include "game/common/engine/prim_buffer.h"
 #include "game/common/sdk/clib/clib.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/program/screens.h"
+#include "game/tamenu/tamenu_data.h"
 #include "runtime/sched.h"
 #include "tamenu_kit.routines.h"
 
@@ -105,9 +107,15 @@ void TamenuLibTest::put_pad(uint16_t buttons) {
 }
 
 void TamenuLibTest::screen_frame(uint16_t buttons) {
+  if (frame_prims_ != 0) {
+    constexpr uint32_t kEndOfList = 0x00FFFFFF;
+    sw(lw(kDrawSlot), kEndOfList);
+    sw(kTamenuPrimBuffer + kPrimWrite, frame_prims_);
+  }
   put_pad(buttons);
   guest_call(tamenu_80024488);
   guest_call(tamenu_8004ec50, {0});
+  screen_frame_done();
 }
 
 void TamenuLibTest::screen_press(uint16_t buttons) {

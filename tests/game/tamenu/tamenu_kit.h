@@ -102,6 +102,11 @@ class TamenuLibTest : public LibTest {
   void screen_frame(uint16_t buttons = 0);
   // A press: a frame with `buttons` held, then one with them released.
   void screen_press(uint16_t buttons);
+  // Where each screen frame starts its GPU packets, after emptying its
+  // ordering-table entry; 0 leaves both as the last frame left them.
+  uint32_t frame_prims_ = 0;
+  // Called at the end of each screen frame, the frame's packets still linked.
+  virtual void screen_frame_done() {}
 };
 
 // tamenu's heap block by block from its start (at most 100,000, against a

@@ -95,10 +95,12 @@ void hub(CPU* cpu) {
 void opened(CPU* cpu) { g_opened.push_back(get_str(cpu->a0(), 64)); }
 
 // A page of links in an image map; the rail's five after them unless `rail` is false.
+// Each page's rule under its title.
+constexpr uint16_t kRuleWidth = 300, kRuleSize = 4;
 std::vector<uint8_t> map_page(const std::string& file, std::vector<std::string> links, bool rail = true) {
   if (rail)
     for (const char* r : {"EXIT.HTM", "MAP.HTM", "GO-RACE.HTM", "HOME.HTM", "SPARE.HTM"}) links.push_back(r);
-  return image_map_page(file, links);
+  return image_map_page(file, links, rule_record(kRuleWidth, kRuleSize));
 }
 
 // One frame's view of the game: its first pad record, its list's row, the
@@ -196,8 +198,11 @@ class GarageListDriverE2e : public PageTest {
     sw(kDrawSlot, kEntry);
     guest_call(tamenu_80024488);
     step_frame_ = frame_number(g_cpu.cycles);
+    for (const std::vector<uint32_t>& p : entry_packets(kEntry))
+      if (!p.empty() && (p[0] >> 24) == 0x62) rules_.push_back(p);
     return lhu(kPadRecord1 + kPadHeld);
   }
+  std::vector<std::vector<uint32_t>> rules_;  // the rules the frames drew
   // The garage list's filter in the chain, the frame number of its last poll noted.
   static inline uint64_t poll_frame_ = 0;
   static bool watched_pad(uint8_t& lo, uint8_t& hi) {
@@ -210,13 +215,16 @@ class GarageListDriverE2e : public PageTest {
   // A page opened by the engine, its items built, the cursor on item
   // `cursor`; then the frames the screen step holds the map input off
   // after a page change.
+  // The page's rule is drawn by the first frame's page frame step, once.
   void open(const char* name, uint32_t id, int cursor) {
     show(name);
     guest_call(tamenu_80017990);
     ta_put_pointer(cursor);
     sh(kPageId, id);
+    rules_.clear();
     for (int i = 0; i < 10 && lw(kInputHoldOff) != 0; ++i) frame();
     ASSERT_EQ(lw(kInputHoldOff), 0u);
+    EXPECT_EQ(rules_, std::vector<std::vector<uint32_t>>{rule_packet(kRuleWidth, kRuleSize)}) << name;
   }
   // The garage page as its link's opener leaves it: the garage listed by
   // the game's own builder, its window over the list, the list pick open at

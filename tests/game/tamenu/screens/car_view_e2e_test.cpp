@@ -5,8 +5,13 @@
 // screen set up by the catalogue opener (its model load through the real
 // name look-up) runs 30 frames, then its colour link is confirmed three
 // times and back is pressed; the car wash opens on a dirty car, washes it
-// and runs its show through the screen step. The model loader and drivers,
-// the file reads, the page engine, the pointer layer and the panel's text
+// and runs its show through the screen step. The pages the screens open
+// are the test's, made by the game's page engine (its link-list stand-ins
+// as page_kit.h plants them, the link codes the game's on the career's
+// link-name table), each the car screens' links side by side; a link is
+// confirmed with the pointer put on it, the game's page frame, link search
+// and pointer layer naming it and drawing the pointer there. The model
+// loader and drivers, the file reads, the status line and the panel's text
 // and boxes stand in; the car data and tables are synthetic
 // (career_cars_kit.h, car_view_kit.h).
 // The car sub-pages run through the same screen step: a garage car's view
@@ -19,7 +24,9 @@
 // drawn by tamenu's graphics library on the software renderer.
 #include "car_view_e2e_test.routines.h"
 #include "game/common/engine/handover.h"
+#include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/pages/page_context.h"
+#include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/navigation.h"
@@ -28,6 +35,7 @@
 #include "tests/game/common/slot_log.h"
 #include "tests/game/tamenu/car_view_kit.h"
 #include "tests/game/tamenu/career_cars_kit.h"
+#include "tests/game/tamenu/page_kit.h"
 #include "tests/game/tamenu/screens/spec_grid_kit.h"
 #include "tests/game/tamenu/tamenu_kit.h"
 
@@ -43,9 +51,13 @@ using namespace career_cars_test;
 
 constexpr uint32_t kMoney = 0x8009b8f4, kCar = 0x8009b908, kCount = 0x8009b90a,
                    kGarage = 0x8009ba9c;
-constexpr uint32_t kRecord = 0x80080c38, kStep = 0x80058208, kChosen = 0x800a7aec;
+constexpr uint32_t kRecord = 0x80080c38, kStep = 0x80058208;
 constexpr uint32_t kEntry = kOt + 512;
 constexpr uint32_t kName = 0x80105000;
+constexpr uint32_t kPageNameAt = 0x80104000;  // the name the page-name look-up answers
+constexpr uint32_t kLayerEntry = 0x801a3000;  // the pointer layer's entry
+// The links of the car screens' pages, left to right.
+const char* const kLinks[] = {"colour", "spec", "parts", "SELL", "wash", "exit"};
 
 class CarViewE2e : public TamenuMainTest {
  protected:
@@ -62,10 +74,33 @@ class CarViewE2e : public TamenuMainTest {
     pgxp_set_ws_scale(1.0);
     sw(kModelIndex, 0xFFFFFFFF);
     // The screen step's cells: the first record reset, input from the first
-    // frame on, the pointer free to move over no items.
-    plant_screen_step(0x801a3000, false);
+    // frame on, the pointer free to move.
+    plant_screen_step(kLayerEntry, false);
     sw(kPageTimerCounting, 0), sb(kListActive, 0);
-    sw(kPointerItemCount, 0), sw(kPointerItems, 0);
+    // The page engine on a heap of its own, with the career's link-name and
+    // element case tables; every page the screens open is the test's page
+    // of the car screens' links, and the dealer's page is up.
+    guest_call(tamenu_8004522c, {kPageHeap, kPageHeapBytes});
+    plant_page_engine([this](NativeFn& slot, NativeFn fn) {
+      saved_.push_back({&slot, slot});
+      slot = fn;
+    });
+    saved_.push_back({&TA_SLOT(tamenu_80017d18), TA_SLOT(tamenu_80017d18)});
+    TA_SLOT(tamenu_80017d18) = tamenu_80017d18;
+    plant_career_link_names();
+    plant_element_cases();
+    std::vector<MapArea> areas;
+    for (uint16_t i = 0; i < std::size(kLinks); ++i)
+      areas.push_back({uint16_t(20 + 100 * i), 400, uint16_t(100 + 100 * i), 440, kLinks[i]});
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> pages;
+    for (const char* name : {"DEALER", "GARAGECAR", "SHEET", "PARTS", "SALE"})
+      pages.push_back({name, image_map_areas(std::string(name) + ".HTM", areas)});
+    plant_page_archive(pages);
+    put_str(kPageNameAt, "DEALER");
+    put_str(0x800542d4, "SHEET");  // the information screen's page
+    put_str(0x800542f0, "PARTS");  // the fitted parts' page
+    put_str(kGarageSpecPageName, "GARAGECAR");
+    show_page("DEALER");
     // Stand-ins: the model loader fills the colour records and names the model.
     calls_.add(TA_SLOT(tamenu_80032a3c), "loader", 0, [](CPU*) {
       plant_loaded_view();
@@ -82,9 +117,8 @@ class CarViewE2e : public TamenuMainTest {
     calls_.add(TA_SLOT(tamenu_8003186c), "assemble");
     calls_.add(TA_SLOT(tamenu_8002d9cc), "performance");
     calls_.add(TA_SLOT(tamenu_80015e48), "open by code");
-    calls_.add(TA_SLOT(tamenu_80015ac0), "page name", 0x80104000);
-    calls_.add(TA_SLOT(tamenu_8001bd48), "interpret");
-    calls_.add(TA_SLOT(tamenu_8001b93c), "page frame");
+    calls_.add(TA_SLOT(tamenu_80015ac0), "page name", kPageNameAt);
+    calls_.add(TA_SLOT(tamenu_8001bd48), "interpret", 0, [](CPU* cpu) { tamenu_8001bd48(cpu); });
     calls_.add(TA_SLOT(tamenu_80016010), "panel");
     calls_.add(TA_SLOT(tamenu_8001b810), "shade");
     calls_.add(TA_SLOT(tamenu_8001b85c), "pulse");
@@ -95,12 +129,6 @@ class CarViewE2e : public TamenuMainTest {
     calls_.add(TA_SLOT(tamenu_80012224), "fade");
     calls_.add(TA_SLOT(tamenu_80012150), "track");
     calls_.add(TA_SLOT(tamenu_800121e4), "music start");
-    calls_.add(TA_SLOT(tamenu_80028ce0), "link search");
-    calls_.add(TA_SLOT(tamenu_80028d40), "pointer layer");
-    calls_.add(TA_SLOT(tamenu_80028f94), "pointer restore");
-    calls_.add(TA_SLOT(tamenu_8002c7fc), "rect test");
-    calls_.add(TA_SLOT(tamenu_8002c860), "area test");
-    calls_.add(TA_SLOT(tamenu_80017e78), "link actions");
     // The vector angle the orientation reads its angles back with is a
     // routine of its own, with tables of its own: the run takes a model's
     // angle, the 16-bit value of 3 x + 5 y, which its expected values use.
@@ -111,13 +139,34 @@ class CarViewE2e : public TamenuMainTest {
   }
   void TearDown() override {
     pgxp_set_ws_scale(saved_ws_);
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) *it->first = it->second;
+    saved_.clear();
     TamenuMainTest::TearDown();
+  }
+  // The pointer put on the link: frames until the page engine's hold-off
+  // on the map input ends and the game's link search names it.
+  void point(const char* link) {
+    uint32_t i = 0;
+    while (std::string(kLinks[i]) != link) ++i;
+    guest_call(tamenu_8001067c, {i});
+    for (int k = 0; k < 16 && lw(kInputHoldOff) != 0; ++k) frame();
+    frame();
+    ASSERT_EQ(get_str(lw(kPageContext + kPcPointedName)), link);
+    // The game's pointer layer drew the pointer sprite on the link's centre.
+    int sprites = 0;
+    for (const std::vector<uint32_t>& p : entry_packets(kLayerEntry))
+      if (p.size() == 4 && (p[0] >> 24) == 0x66) {
+        ++sprites;
+        EXPECT_EQ(p[1], 420u << 16 | (60 + 100 * i)) << link;
+      }
+    EXPECT_EQ(sprites, 1) << link;
   }
   // One frame of the screen step with the pad's buttons held; v0 of
   // nothing, the floor disc's packets in entry 128 counted.
   size_t frame(uint16_t buttons = 0) {
     put_pad(buttons);
     for (uint32_t e = 0; e < 256; ++e) sw(kOt + 4 * e, kOtEnd);
+    sw(kLayerEntry, kOtEnd);
     sw(kPrimWrite, kPrims);
     guest_call(tamenu_80024488);
     return walk(kEntry).size();
@@ -135,6 +184,7 @@ class CarViewE2e : public TamenuMainTest {
   }
   SlotLog calls_;
   double saved_ws_ = 1.0;
+  std::vector<std::pair<NativeFn*, NativeFn>> saved_;
 };
 
 TEST_F(CarViewE2e, ACatalogueCarTurnsOnItsFloorAndItsColourLinkThenBack) {
@@ -160,9 +210,8 @@ TEST_F(CarViewE2e, ACatalogueCarTurnsOnItsFloorAndItsColourLinkThenBack) {
   EXPECT_EQ(lhu(kTurn), (65436 + 30 * 24) & 0xFFFF);
   EXPECT_EQ(std::count(calls_.log.begin(), calls_.log.end(), "body"), 30);
 
-  put_str(kName, "colour");
   put_str(0x80053848, "colour");
-  sw(kChosen, kName);
+  point("colour");
   std::vector<std::pair<uint32_t, uint32_t>> seen;
   for (int i = 0; i < 3; ++i) {
     SlotLog::log.clear(), SlotLog::a0s.clear(), SlotLog::args.clear(), SlotLog::stack.clear();
@@ -180,7 +229,7 @@ TEST_F(CarViewE2e, ACatalogueCarTurnsOnItsFloorAndItsColourLinkThenBack) {
   EXPECT_EQ(lhu(kPageId), 57u);
   EXPECT_EQ(lhu(kPagePrevious), 661u);
   EXPECT_EQ(lbu(0x800581fd), 0u);
-  SlotLog::Call opened{"interpret", 0x80104000, 0};
+  SlotLog::Call opened{"interpret", kPageNameAt, 0};
   auto calls = SlotLog::calls();
   EXPECT_NE(std::find_if(
                 calls.begin(), calls.end(),
@@ -208,8 +257,7 @@ TEST_F(CarViewE2e, AWashRunsItsShowThroughTheScreenStep) {
   EXPECT_EQ(lw(kShade), 700u);
   EXPECT_EQ(frame(), 65u);
 
-  put_str(0x80105100, "wash");
-  sw(kChosen, 0x80105100);
+  point("wash");
   SlotLog::log.clear(), SlotLog::a0s.clear(), SlotLog::args.clear(), SlotLog::stack.clear();
   const uint32_t turn = lhu(kTurn);
   // The press: the pad message washes the car, then the same frame's
@@ -259,8 +307,7 @@ TEST_F(CarViewE2e, AGarageCarsViewOpensItsInformationScreenItsPartsPageAndBack) 
 
   // The sixth link rule, the car's figures.
   put_str(0x8005389c, "spec");
-  put_str(kName, "spec");
-  sw(kChosen, kName);
+  point("spec");
   SlotLog::log.clear(), SlotLog::a0s.clear(), SlotLog::args.clear(), SlotLog::stack.clear();
   press(0x4000);
   EXPECT_EQ(sounds(), std::vector<uint32_t>{5});
@@ -284,7 +331,7 @@ TEST_F(CarViewE2e, AGarageCarsViewOpensItsInformationScreenItsPartsPageAndBack) 
             std::vector<std::string>{});
 
   put_str(0x800542e4, "parts");
-  put_str(kName, "parts");
+  point("parts");
   SlotLog::log.clear(), SlotLog::a0s.clear(), SlotLog::args.clear(), SlotLog::stack.clear();
   press(0x4000);
   EXPECT_EQ(sounds(), std::vector<uint32_t>{5});
@@ -294,6 +341,8 @@ TEST_F(CarViewE2e, AGarageCarsViewOpensItsInformationScreenItsPartsPageAndBack) 
   // A car with no parts fitted: the two frames drew only the title.
   EXPECT_EQ(std::count(SlotLog::log.begin(), SlotLog::log.end(), "text"), 2);
 
+  // The parts page holds the map input off for its first frames.
+  for (int k = 0; k < 16 && lw(kInputHoldOff) != 0; ++k) frame();
   SlotLog::log.clear(), SlotLog::a0s.clear(), SlotLog::args.clear(), SlotLog::stack.clear();
   press(0x1000);
   EXPECT_EQ(sounds(), std::vector<uint32_t>{3});
@@ -337,8 +386,7 @@ TEST_F(CarViewE2e, ADealerPageThroughThePageSwitchShowsTheAmountAndItsSaleLinkOp
   ASSERT_FALSE(drawn.empty());
   EXPECT_EQ(drawn[0], "<5000>");  // 1,000,000 hundredths / 2 / 100 at another make
 
-  put_str(kName, "SELL");
-  sw(kChosen, kName);
+  point("SELL");
   SlotLog::log.clear(), SlotLog::a0s.clear(), SlotLog::args.clear(), SlotLog::stack.clear();
   press(0x4000);
   EXPECT_EQ(sounds(), std::vector<uint32_t>{5});

@@ -9,16 +9,20 @@
 // form, the screens left); a save whose career lost a bit is refused with
 // page 9; slot 2, which the run time does not serve, ends on its answer's
 // page. The pages the screens show are opened by the real page engine from
-// an archive of the test's pages (the engine's cells and its link-list
-// stand-ins as page_kit.h plants them); under the game's page names each
-// page of a save is drawn as its HD dialog, marking the game's own slot and
-// yes/no choice, and in both preservation modes the front end's frame build
-// draws none of them and every frame leaves main RAM as the save without
-// it. The card screens, the image build and install, the card requests, the
-// card layer and the page engine are the real ones; the page frame step, the
-// drawing primitives, the sound, the volumes and the pointer's link search
-// and layer stand in. tamenu's data is synthetic (card_screens_kit.h,
-// card_layer_kit.h, the title and a packed icon, the pages).
+// an archive of the test's pages, each a rule and one link (the engine's
+// cells and its link-list stand-ins as page_kit.h plants them, the link
+// codes the game's on the career's link-name table); the page frame step
+// draws each page's rule once, and the link search names the link under
+// the pointer. Under the game's page names each page of a save is drawn as
+// its HD dialog, marking the game's own slot and yes/no choice, and in both
+// preservation modes the front end's frame build draws none of them and
+// every frame leaves main RAM as the save without it. The card screens, the
+// image build and install, the card requests, the card layer, the page
+// engine, the page frame step with its element drawing, the link search and
+// the pointer layer are the real ones; the card screens' own drawing
+// primitives, the sound and the volumes stand in. tamenu's data is
+// synthetic (card_screens_kit.h, card_layer_kit.h, the title and a packed
+// icon, the pages, the link-name and element case tables).
 #include "card_screens_e2e_test.routines.h"
 #include "frontend/fe_canvas.h"
 #include "frontend/fe_build.h"
@@ -28,6 +32,7 @@
 #include "frontend/ta_race_pages.h"
 #include "game/tamenu/pages/page_script.h"
 #include "game/tamenu/pages/page_context.h"
+#include "game/tamenu/pages/page_layout.h"
 #include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/navigation.h"
@@ -53,10 +58,12 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kCareer = kTamenuCareer;
 constexpr uint32_t kCareerPage = 0x80003000;  // the career page's handler the screens return to
-constexpr uint32_t kOt = 0x801ea000;
+constexpr uint32_t kOt = 0x801ea000, kPrims = 0x801eb000;
 constexpr uint32_t kAnswer = 0x8009ace6;
 
 constexpr uint16_t kCross = 0x4000, kRight = 0x20;
+// Each page's rule under its title.
+constexpr uint16_t kRuleWidth = 200, kRuleSize = 6;
 
 void career_page(CPU*) {}
 
@@ -65,8 +72,11 @@ const char* const kSaveNames[5] = {"SAVE", "SAVE-CONFIRM", "SAVE-OVERWRITE", "SA
 
 // The page engine as the card screens call it, each page's name kept.
 std::vector<std::string> g_pages;
+int g_frame = 0;                 // the screen frame running, or the next one between frames
+std::vector<int> g_page_frames;  // the frame each page was shown in
 void page_shown(CPU* cpu) {
   g_pages.push_back(cpu->a0() ? get_str(cpu->a0()) : "");
+  g_page_frames.push_back(g_frame);
   tamenu_8001bd48(cpu);
 }
 
@@ -84,9 +94,14 @@ class CardScreensE2e : public TamenuCardRunTest {
     // page the screens show: the tables' pages, those under the game's
     // names and the page they leave to, each with one OK link.
     plant_page_engine([this](NativeFn& slot, NativeFn fn) { swap(slot, fn); });
+    // The game's link codes and element dispatch, on the career's tables.
+    swap(TA_SLOT(tamenu_80017d18), tamenu_80017d18);
+    plant_career_link_names();
+    plant_element_cases();
     std::vector<std::pair<std::string, Bytes>> pages;
     auto add = [&](const std::string& name) {
-      pages.push_back({name, image_map_areas(name + ".HTM", {{100, 400, 180, 430, "OK"}})});
+      pages.push_back({name, image_map_areas(name + ".HTM", {{100, 400, 180, 430, "OK"}},
+                                             rule_record(kRuleWidth, kRuleSize))});
     };
     for (uint32_t t = 0; t < 2; ++t)
       for (uint32_t n = 0; n < kCardPages; ++n) add(card_kit::page_name(t, n));
@@ -116,10 +131,10 @@ class CardScreensE2e : public TamenuCardRunTest {
     plant(kCareerPage, career_page);
     sw(kScreenRecord + kScreenHandler, kCareerPage);
     plant_screen_step(kOt, false);
+    frame_prims_ = kPrims;
     sb(kListActive, 1);
     sh(kPageId, 661);
 
-    log_.add(TA_SLOT(tamenu_8001b93c), "page frame");
     log_.add(TA_SLOT(tamenu_800123bc), "sound");
     log_.add(TA_SLOT(tamenu_8001b85c), "pulse");
     log_.add(TA_SLOT(tamenu_8001b810), "shade");
@@ -128,10 +143,9 @@ class CardScreensE2e : public TamenuCardRunTest {
     log_.add(TA_SLOT(tamenu_8001ac3c), "font");
     log_.add(TA_SLOT(tamenu_80023828), "text image");
     log_.add(TA_SLOT(tamenu_80011ec0), "volumes");
-    log_.add(TA_SLOT(tamenu_80028ce0), "link search");
-    log_.add(TA_SLOT(tamenu_80028d40), "pointer");
-    log_.add(TA_SLOT(tamenu_80028f94), "pointer layer");
     g_pages.clear();
+    frames_ = 0, rules_.clear(), pointed_.clear();
+    g_frame = 0, g_page_frames.clear();
   }
   void TearDown() override {
     for (auto it = swapped_.rbegin(); it != swapped_.rend(); ++it) *it->first = it->second;
@@ -214,7 +228,20 @@ class CardScreensE2e : public TamenuCardRunTest {
     for (uint32_t n = 0; n < 5; ++n) put_str(card_kit::kNames + 0x100 + 16 * n, kSaveNames[n]);
   }
 
+  // The frame's packets: each rule drawn, and the name of the link under
+  // the pointer's target.
+  void screen_frame_done() override {
+    for (const std::vector<uint32_t>& p : entry_packets(kOt))
+      if (!p.empty() && (p[0] >> 24) == 0x62) rules_.push_back({frames_, p});
+    const uint32_t name = lw(kPageContext + kPcPointedName);
+    pointed_.push_back(name ? get_str(name, 32) : "");
+    g_frame = ++frames_;
+  }
+
   bool drawn_ = false;
+  int frames_ = 0;
+  std::vector<std::pair<int, std::vector<uint32_t>>> rules_;
+  std::vector<std::string> pointed_;
   std::vector<std::pair<NativeFn*, NativeFn>> swapped_;
   SlotLog log_;
 };
@@ -249,6 +276,33 @@ TEST_F(CardScreensE2e, ACareerSavedFromACareerPageComesBackFromTheCard) {
   Bytes now = get_bytes(kCareer, kCareerSize);
   EXPECT_TRUE(std::equal(now.begin(), now.begin() + kCareerCheck, before.begin()));
   EXPECT_EQ(g_pages.back(), "LEFT");
+}
+
+// The pages of a save as the game draws them: the page frame lays each
+// page's rule out once, in the first frame after the page is opened, where
+// the rule's layout puts it; the pointer starts on the page's one link
+// (nearest the centre) and the link search names it.
+TEST_F(CardScreensE2e, EachPageOfASaveDrawsItsRuleOnceAndItsLinkIsUnderThePointer) {
+  guest_call(tamenu_80028270, {1u});
+  for (int i = 0; i < 10; ++i) screen_frame();
+  screen_press(kCross);
+  for (int i = 0; i < 300 && (cell(kAnswer) != 1 || cell(kCardDelay) != 0 || lw(kInputHoldOff) != 0); ++i)
+    screen_frame();
+  screen_press(kCross);
+  ASSERT_GT(frames_until(4), 0);
+  for (int i = 0; i < 3; ++i) screen_frame();
+  // The slot choice, the question, the write, the saved page: each page's
+  // rule drawn once, in the frame step after the page was made (the
+  // screens open a page before their frame step).
+  ASSERT_EQ(g_pages.size(), 4u);
+  std::vector<std::pair<int, std::vector<uint32_t>>> want;
+  for (int f : g_page_frames) want.push_back({f, rule_packet(kRuleWidth, kRuleSize)});
+  EXPECT_EQ(rules_, want);
+  // The pointer on the page's one link, nearest the centre, and under it
+  // the link's name.
+  EXPECT_EQ(lw(kPointerX), 140u);
+  EXPECT_EQ(lw(kPointerY), 415u);
+  EXPECT_EQ(pointed_.back(), "OK");
 }
 
 TEST_F(CardScreensE2e, ASaveThatLostABitIsRefusedAndTheCareerStaysAsItIs) {
