@@ -11,7 +11,11 @@
 //     driven and passed, its result screens, back into the career;
 //  3. the career's title page, MY HOME, the dealer's pages: a car bought
 //     with the career's money, the card saved again, the next licence test
-//     entered.
+//     entered;
+//  4. that test driven and passed, back into the career, and MY HOME's link
+//     to the championship's last event refused by the game's rule (the
+//     first three events not won): where the synthetic disc's career ends
+//     today.
 // The same chain runs in Preservation, its first leg in Preservation+.
 // Every press is decided from what the game shows. Each stage leaves a
 // picture (test_pictures/whole_game_<test>_<n>_<stage>.png); with every
@@ -78,7 +82,7 @@ constexpr uint32_t kMenuWork = 0x800bdd40;  // tamain's menu work
 
 // The chain's files, by the program's mode: the state each leg leaves, the
 // card image.
-constexpr int kLegs = 3;
+constexpr int kLegs = 4;
 std::string mode_name(int mode) { return mode == 0 ? "enhanced" : mode == 1 ? "preservation" : "preservation_plus"; }
 std::string state_file(int mode, int leg) { return "chain_" + mode_name(mode) + "_" + std::to_string(leg) + ".state"; }
 std::string card_file(int mode) { return "saves/chain_" + mode_name(mode) + ".mcd"; }
@@ -190,7 +194,10 @@ const char* screen_picture(const game_run::TamenuScreen& s, bool bought) {
   if (s.handler == kFirstHandler && s.page == whole_game::kCareerPageId) return "career_page";
   if (s.handler == kFirstHandler && s.page == whole_game::kDealerPageId) return bought ? "dealer_after" : "dealer";
   if (s.handler == kSpecHandler) return bought ? "dealer_car_bought" : "dealer_car";
-  if (s.handler == kNoticeHandler) return "dealer_notice";
+  // The refusal's notice draws nothing of its own over the page it came
+  // from (the same picture): not pictured.
+  constexpr uint32_t kNoticeResultsMissing = 16;
+  if (s.handler == kNoticeHandler) return lbu(kNoticeKind) == kNoticeResultsMissing ? nullptr : "dealer_notice";
   if (s.handler == kCardHandler) return "card_save";
   if (s.handler == kFirstHandler && s.page == kPageIdCardLeft) return "saved";
   return nullptr;
@@ -309,6 +316,23 @@ Pad buy_a_car_and_save(uint64_t) {
   if (second_link && t >= 30 && t < 32) return kDown;
   if (t >= 45 && t < 49) return s.handler == kSpecHandler && bought ? kTriangle : kCross;
   return kIdle;
+}
+
+// ---- Leg 4: the championship's gate ----
+
+// The title page confirmed as it comes; on MY HOME, down at its 30th frame
+// and again at its 60th (past the card's and the dealer's links to the
+// championship's), the confirm at its 90th.
+Pad to_the_last_event(uint64_t) {
+  if (!resident_is("tamenu")) return kIdle;
+  const uint64_t on = g_screens.on_screen();
+  const game_run::TamenuScreen& s = g_screens.now;
+  if (s.handler == kFirstHandler && s.page == whole_game::kCareerPageId) {
+    if (on == 30 || on == 31 || on == 60 || on == 61) return kDown;
+    return on >= 90 && on < 94 ? kCross : kIdle;
+  }
+  const uint64_t t = on % 60;
+  return t >= 45 && t < 49 ? kCross : kIdle;
 }
 
 class Chain : public game_run::GameDiscTest {
@@ -526,6 +550,46 @@ class Chain : public game_run::GameDiscTest {
     }
     save(mode, 3);
   }
+
+  // Leg 4: the next licence test driven and passed again; back in the
+  // career, MY HOME's link to the championship's last event, which the
+  // game's rule refuses while the first three events are not won: the
+  // refusal's notice (code 16) over MY HOME, no race asked for. The end of
+  // the chain the synthetic disc makes today: its career names one licence
+  // test and, of the championship, only the last event.
+  void championship_gate(int mode) {
+    ASSERT_NO_FATAL_FAILURE(resume(mode, 4));
+    ASSERT_EQ(game_run::resident(), "tamain");
+    game_run::on_frame(watch_licence);
+    ASSERT_TRUE(leg_to_switch(licence_pad, 8000)) << "tamain came back from its entry";
+    ASSERT_EQ(game_run::resident(), "tamenu");
+    ASSERT_TRUE(g_licence.panel_taken) << "the drive never reached its result panel";
+    EXPECT_EQ(g_licence.outcome, 1) << "not passed";
+    EXPECT_EQ(g_licence.cls, 0u);
+    EXPECT_EQ(g_licence.test, 0u);
+    EXPECT_EQ(parked_byte(kHandoverGroups), 1u) << "the award kept";
+    EXPECT_EQ(parked_word(kHandoverMoney), 10000u - whole_game::kDealerCarPrice / 100) << "the car's price paid once";
+    EXPECT_EQ(parked_half(kHandoverCarCount), 1u);
+    EXPECT_EQ(parked_word(kHandoverDay), 3u) << "two attempts, a day each";
+    game_run::on_frame([](uint64_t) {
+      // The notice ends the chain.
+      if (g_screens.now.page == kNoticePageId && g_screens.on_screen() == 30) game_run::stop_leg();
+    });
+    ASSERT_EQ(game_run::leg([](uint64_t f) {
+      watch_tamenu();
+      return to_the_last_event(f);
+    }, 3000), game_run::Leg::kStopped) << "no notice came";
+    game_run::on_frame(nullptr);
+    EXPECT_EQ(lbu(kNoticeKind), 16u) << "the first three events not won";
+    EXPECT_EQ(lhu(kNoticeReturn), whole_game::kCareerPageId);
+    // No event asked for: the request still the licence test's (mode 4)
+    // from the leg before, not an event's (mode 3).
+    EXPECT_EQ(lbu(kTamenuHandover + kHandoverRaceMode + 1), 4u) << "the race request's mode";
+    write_log();
+    expect_resident_sequence({"taos", "tamain", "taos", "tamenu", "tamain", "tamenu", "tamain", "tamenu"});
+    expect_pictures();
+    expect_hd(mode, {"career_page", "licence_result_panel"}, {"licence_mid_lap"});
+  }
 };
 
 using WholeGameChain = Chain;
@@ -536,10 +600,12 @@ using WholeGameChainPreservationPlus = Chain;
 TEST_F(WholeGameChain, Leg1PowerOnTheArcadeRaceItsResultsAndBack) { arcade(0); }
 TEST_F(WholeGameChain, Leg2ANewCareerSavedAndItsFirstLicencePassed) { career_and_licence(0); }
 TEST_F(WholeGameChain, Leg3ACarBoughtAtTheDealerAndTheCardSaved) { dealer(0); }
+TEST_F(WholeGameChain, Leg4TheNextLicenceTestAndTheChampionshipsGate) { championship_gate(0); }
 
 TEST_F(WholeGameChainPreservation, Leg1PowerOnTheArcadeRaceItsResultsAndBack) { arcade(1); }
 TEST_F(WholeGameChainPreservation, Leg2ANewCareerSavedAndItsFirstLicencePassed) { career_and_licence(1); }
 TEST_F(WholeGameChainPreservation, Leg3ACarBoughtAtTheDealerAndTheCardSaved) { dealer(1); }
+TEST_F(WholeGameChainPreservation, Leg4TheNextLicenceTestAndTheChampionshipsGate) { championship_gate(1); }
 
 TEST_F(WholeGameChainPreservationPlus, Leg1PowerOnTheArcadeRaceItsResultsAndBack) { arcade(2); }
 
