@@ -356,6 +356,12 @@ class Chain : public game_run::GameDiscTest {
     GameDiscTest::TearDown();
     mc_init(kCardPath);  // the run time's own card again for the tests after
   }
+  // The stages' lines to stages_<suite>_<test>.txt: the modes' legs share
+  // their folder and their names.
+  static void write_log() {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    game_run::write_stages(std::string("stages_") + test->test_suite_name() + "_" + test->name() + ".txt");
+  }
 
   // The chain's first leg from power-on on a blank card.
   void power_on(int mode) {
