@@ -342,7 +342,7 @@ namespace {
 // the host's answers.
 int g_mode = 0;
 
-void start_run(int original_game, const std::string* settings = nullptr) {
+void start_run(int original_game, bool keep_settings = false) {
   if (!g_kept.held) {
     g_kept = {true, g_rt_services, g_render_host, g_fe_host, g_enhance_host, g_launcher_host, g_renderer};
   }
@@ -351,14 +351,8 @@ void start_run(int original_game, const std::string* settings = nullptr) {
   guest_reset(KitReset::kAsMain);
   g_running = true;
   g_kept.renderer = g_renderer;  // the kit's, as the reset left it
-  std::remove("tarecomp.ini");
   // A run resumed from a state goes on with the settings file it left.
-  if (settings) {
-    if (std::FILE* f = std::fopen("tarecomp.ini", "wb")) {
-      std::fwrite(settings->data(), 1, settings->size(), f);
-      std::fclose(f);
-    }
-  }
+  if (!keep_settings) std::remove("tarecomp.ini");
   config_load("tarecomp.ini");
   g_mode = original_game;
   if (original_game != 0) config_original_game(original_game);
@@ -511,8 +505,8 @@ namespace {
 // scratchpad, the settings file and the card image, each as its length and
 // its bytes.
 constexpr char kStateMark[8] = {'T', 'A', 'C', 'H', 'A', 'I', 'N', 1};
-// Past any settings file a player keeps, and so past any length a sound
-// file holds: a length beyond it is a damaged file.
+// Far past any settings file the program writes: a longer one is a damaged
+// state.
 constexpr uint32_t kMostSettings = 1u << 20;
 
 std::string file_bytes(const std::string& path, bool& read) {
@@ -656,7 +650,11 @@ bool resume(const std::string& cue, const std::string& file, const std::string& 
     start_run(0);
     return false;
   }
-  start_run(original_game, &settings);
+  if (!write_whole("tarecomp.ini", settings, why)) {
+    start_run(0);
+    return false;
+  }
+  start_run(original_game, true);
   g_run.cue = cue;
   if (!open_run_disc()) {
     why = "the disc " + cue + " does not open";
