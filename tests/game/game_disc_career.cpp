@@ -469,8 +469,14 @@ void plant_tamenu_pages() {
   plant_tamenu_cars();
 
   // The race request's eight mode actions, by rank: the words of the
-  // request routine's body in the order of its actions.
-  for (uint32_t m = 0; m < 8; ++m) sw(0x80054f84 + 4 * m, 0x80024740 + 0x24 * m);
+  // request routine's body in the order of its actions, one a mode from -1
+  // on. A licence test (mode 4) files its class and its test (+4 and +5,
+  // action B), which the race executable's licence runner reads; mode 0,
+  // which no caller asks for, takes the course-only action F that would
+  // otherwise be the licence's and leave those two bytes as the last race
+  // (an arcade race's course and car) left them.
+  constexpr uint32_t kActionOfMode[8] = {0, 5, 2, 3, 4, 1, 6, 7};
+  for (uint32_t m = 0; m < 8; ++m) sw(0x80054f84 + 4 * m, 0x80024740 + 0x24 * kActionOfMode[m]);
   put_str(0x80054f04, "race request\n");
 
   // The card screens: their page tables (pages "LOAD", "SAVE" ... as named,

@@ -19,9 +19,11 @@
 #include "render/render_host.h"
 #include "render/ui_item.h"
 #include "runtime/cdrom.h"
+#include "runtime/cpu.h"
 #include "runtime/disc.h"
 #include "runtime/exec.h"
 #include "runtime/hook_calls.h"
+#include "runtime/memcard.h"
 #include "runtime/mem.h"
 #include "runtime/renderer.h"
 #include "runtime/services.h"
@@ -38,6 +40,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -222,6 +225,8 @@ struct Run {
   uint64_t leg_start = 0, leg_limit = 0;
   PadScript pad = nullptr;
   bool limit_hit = false, stopped = false;
+  // The last leg ended at a switch: RAM is as the switch left it.
+  bool at_switch = false;
   // Main RAM as the resident executable was entered with, put back when a
   // leg after a stopped one enters it again: a switch loads an executable
   // afresh, while its entry on RAM the stopped leg left would find its own
@@ -338,7 +343,9 @@ namespace {
 // window makes (the GPU renderer's composition, here over a device that
 // keeps nothing), with the run's pad, count and switch log chained behind
 // the host's answers.
-void start_run(int original_game) {
+int g_mode = 0;
+
+void start_run(int original_game, bool keep_settings = false) {
   if (!g_kept.held) {
     g_kept = {true, g_rt_services, g_render_host, g_fe_host, g_enhance_host, g_launcher_host, g_renderer};
   }
@@ -347,8 +354,10 @@ void start_run(int original_game) {
   guest_reset(KitReset::kAsMain);
   g_running = true;
   g_kept.renderer = g_renderer;  // the kit's, as the reset left it
-  std::remove("tarecomp.ini");
+  // A run resumed from a state goes on with the settings file it left.
+  if (!keep_settings) std::remove("tarecomp.ini");
   config_load("tarecomp.ini");
+  g_mode = original_game;
   if (original_game != 0) config_original_game(original_game);
   program_start();
   std::memset(spu_ram(), 0, kSpuRamSize);
@@ -444,10 +453,12 @@ Leg leg(PadScript pad, uint64_t limit) {
   g_run.leg_limit = limit;
   g_run.pad = std::move(pad);
   g_run.limit_hit = g_run.stopped = false;
+  g_run.at_switch = false;
   const bool switched = reaches_switch([] { exec_enter(); });
   g_run.pad = nullptr;
   if (g_run.limit_hit) return Leg::kLimit;
   if (g_run.stopped) return Leg::kStopped;
+  g_run.at_switch = switched;
   return switched ? Leg::kSwitched : Leg::kCameBack;
 }
 
@@ -488,6 +499,180 @@ std::vector<std::string> log_faults(const std::vector<std::string>& expected) {
   for (std::string& l : all)
     if (!said_in(l, expected) && !said_in(l, not_yet)) faults.push_back(std::move(l));
   return faults;
+}
+
+namespace {
+
+// The state file: its mark, then the program's mode, the executable to
+// enter, the frames and the switches, then main RAM, sound RAM, the
+// scratchpad, the settings file and the card image, each as its length and
+// its bytes.
+constexpr char kStateMark[8] = {'T', 'A', 'C', 'H', 'A', 'I', 'N', 1};
+// Far past any settings file the program writes: a longer one is a damaged
+// state.
+constexpr uint32_t kMostSettings = 1u << 20;
+
+std::string file_bytes(const std::string& path, bool& read) {
+  std::string text;
+  read = false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return text;
+  char buf[65536];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  read = !std::ferror(f);
+  std::fclose(f);
+  return text;
+}
+
+// `bytes` to `path` through a temporary renamed over it.
+bool write_whole(const std::string& path, const std::string& bytes, std::string& why) {
+  const std::string temp = path + ".tmp";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) {
+    why = "cannot write " + temp;
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool closed = std::fclose(f) == 0;
+  std::error_code ec;
+  if (written && closed) std::filesystem::rename(temp, path, ec);
+  if (!written || !closed || ec) {
+    std::filesystem::remove(temp, ec);
+    why = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+void put32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(char(uint8_t(v >> (8 * i))));
+}
+void put_block(std::string& out, const void* p, size_t n) {
+  put32(out, uint32_t(n));
+  out.append(static_cast<const char*>(p), n);
+}
+
+// A reader of the state file that stops at its end.
+struct StateReader {
+  const std::string& s;
+  size_t at = 0;
+  bool ok = true;
+  uint32_t u32() {
+    if (s.size() - at < 4) {
+      ok = false;
+      return 0;
+    }
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(s[at + i])) << (8 * i);
+    at += 4;
+    return v;
+  }
+  // A block of at most `most` bytes (exactly `most` when `exact`).
+  std::string block(uint32_t most, bool exact) {
+    const uint32_t n = u32();
+    if (!ok || n > most || (exact && n != most) || s.size() - at < n) {
+      ok = false;
+      return {};
+    }
+    std::string b = s.substr(at, n);
+    at += n;
+    return b;
+  }
+};
+
+}  // namespace
+
+int mode() { return g_mode; }
+
+bool save_state(const std::string& file, std::string& why) {
+  why.clear();
+  if (!g_run.at_switch) {
+    why = "the last leg did not end at a switch";
+    return false;
+  }
+  mc_flush();
+  bool read = false;
+  const std::string settings = file_bytes("tarecomp.ini", read);
+  if (!read) {
+    why = "the settings file cannot be read";
+    return false;
+  }
+  // The card as the run time holds it, which the flush has put in its file.
+  const std::string card_image(reinterpret_cast<const char*>(mc_image()), kCardSize);
+  std::string out(kStateMark, sizeof kStateMark);
+  put32(out, uint32_t(g_mode));
+  for (uint32_t v : {g_exec.entry, g_exec.gp, g_exec.sp, g_exec.a0, g_exec.a1}) put32(out, v);
+  put32(out, uint32_t(g_run.log.frames)), put32(out, uint32_t(g_run.log.frames >> 32));
+  put32(out, uint32_t(g_run.log.switches.size()));
+  for (const Switch& sw : g_run.log.switches) {
+    put_block(out, sw.resident.data(), sw.resident.size());
+    put32(out, uint32_t(sw.frame)), put32(out, uint32_t(sw.frame >> 32));
+  }
+  put_block(out, g_ram, kRamSize);
+  put_block(out, spu_ram(), kSpuRamSize);
+  put_block(out, g_scratch, kScratchSize);
+  put_block(out, settings.data(), settings.size());
+  put_block(out, card_image.data(), card_image.size());
+  return write_whole(file, out, why);
+}
+
+bool resume(const std::string& cue, const std::string& file, const std::string& card, std::string& why) {
+  why.clear();
+  bool read = false;
+  const std::string s = file_bytes(file, read);
+  StateReader r{s};
+  if (!read) {
+    why = "no state file " + file;
+  } else if (s.compare(0, sizeof kStateMark, kStateMark, sizeof kStateMark) != 0) {
+    why = file + " is not a state of a run";
+    r.ok = false;
+  } else {
+    r.at = sizeof kStateMark;
+  }
+  const int original_game = int(r.u32());
+  ExecEntry exec{};
+  for (uint32_t* v : {&exec.entry, &exec.gp, &exec.sp, &exec.a0, &exec.a1}) *v = r.u32();
+  Log log;
+  log.frames = r.u32();
+  log.frames |= uint64_t(r.u32()) << 32;
+  const uint32_t switches = r.u32();
+  constexpr uint32_t kMostSwitches = 4096, kMostName = 64;
+  if (switches > kMostSwitches) r.ok = false;
+  for (uint32_t i = 0; r.ok && i < switches; ++i) {
+    Switch sw;
+    sw.resident = r.block(kMostName, false);
+    sw.frame = r.u32();
+    sw.frame |= uint64_t(r.u32()) << 32;
+    log.switches.push_back(std::move(sw));
+  }
+  const std::string ram = r.block(kRamSize, true), sound = r.block(kSpuRamSize, true);
+  const std::string scratch = r.block(kScratchSize, true), settings = r.block(kMostSettings, false);
+  const std::string card_image = r.block(kCardSize, true);
+  if (read && why.empty() && (!r.ok || original_game < 0 || original_game > 2)) why = file + " is cut short or damaged";
+  if (!why.empty()) {
+    start_run(0);
+    return false;
+  }
+  if (!write_whole("tarecomp.ini", settings, why)) {
+    start_run(0);
+    return false;
+  }
+  start_run(original_game, true);
+  g_run.cue = cue;
+  if (!open_run_disc()) {
+    why = "the disc " + cue + " does not open";
+    return false;
+  }
+  if (!write_whole(card, card_image, why)) return false;
+  mc_init(card);
+  std::memcpy(g_ram, ram.data(), kRamSize);
+  std::memcpy(spu_ram(), sound.data(), kSpuRamSize);
+  std::memcpy(g_scratch, scratch.data(), kScratchSize);
+  dispatch_select();
+  g_exec = exec;
+  g_run.log = std::move(log);
+  program_switched(resident().c_str());
+  return true;
 }
 
 const Log& log() { return g_run.log; }

@@ -59,6 +59,29 @@ bool begin(const std::string& cue, int original_game = 0);
 // The hooks and the disc let go.
 void end();
 
+// A chain of runs, each in a program of its own, hands the game on at a
+// switch: the state a leg that switched leaves (main RAM, sound RAM with the
+// record parked in it and the scratchpad as the switch left them, the
+// executable to enter, the frames and switches so far, the program's mode)
+// with the settings file and the memory card's image (flushed to its file
+// first, so the same as the file) as they were then, all in one file. False,
+// with `why`, when the last leg did not switch or the file could not be
+// written; the file is written whole or not at all (a temporary renamed
+// over it).
+bool save_state(const std::string& file, std::string& why);
+// A run begun from such a state on the disc of the cue sheet `cue` (as
+// begin(cue) opens it), in the mode the state was saved in: the console
+// reset as main leaves it, the state's RAM and executable put back, its
+// settings file written as the program's and read, its card image written
+// to `card` and read as the run's card. The next leg enters the executable
+// the switch made resident. False, with `why`, when the disc does not open
+// or the file is missing, of another kind or cut short; the run is then
+// as begin() leaves it.
+bool resume(const std::string& cue, const std::string& file, const std::string& card, std::string& why);
+// The program's mode the run was begun in (0 enhanced, 1 Preservation, 2
+// Preservation+).
+int mode();
+
 // The console switched off and on again within the run: RAM, sound RAM and
 // the devices reset as main leaves them, the disc put back; the frames, the
 // switches and the stages go on. The memory card is the caller's (the run

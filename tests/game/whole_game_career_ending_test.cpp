@@ -6,6 +6,10 @@
 // event, entered by the game's own entry rules; the event in tamain; then
 // what the game does when that event is won. Nothing stands in for any
 // routine; the pad is scripted by the screen shown, as a player presses it.
+// Kept as a focused run from a save of its own: the chain of the whole game
+// (whole_game_chain_test.cpp) plays the disc's career only as far as the
+// championship's gate, since the synthetic career names one licence test
+// and, of the championship, only this last event.
 #include "game/common/cars/garage_car.h"
 #include "game/common/cars/race_entry.h"
 #include "game/common/engine/handover.h"

@@ -1,0 +1,618 @@
+// The whole game as one chain of legs on the disc the build makes, each leg
+// a test of its own (and a ctest entry of its own, run in order: the
+// registration in tests/CMakeLists.txt), each starting from the state the
+// leg before it left at a switch (game_run::save_state / resume: RAM as the
+// switch leaves it, the memory card's image file, the settings file):
+//  1. power-on, boot, the title, the arcade (menu, difficulty, maker, car,
+//     course), the six-car race driven to the player's finish, its results
+//     and after-race menu, and the switch back into the arcade executable;
+//  2. the arcade menu left for the title, the career: a new game saved on
+//     the card through the card screens, the first licence test entered,
+//     driven and passed, its result screens, back into the career;
+//  3. the career's title page, MY HOME, the dealer's pages: a car bought
+//     with the career's money, the card saved again, the next licence test
+//     entered;
+//  4. that test driven and passed, back into the career, and MY HOME's link
+//     to the championship's last event refused by the game's rule (the
+//     first three events not won): where the synthetic disc's career ends
+//     today.
+// The same chain runs in Preservation, its first leg in Preservation+.
+// Every press is decided from what the game shows. Each stage leaves a
+// picture (test_pictures/whole_game_<test>_<n>_<stage>.png); with every
+// setting at its default the HD screens are checked where their layout
+// puts them, in the preservation modes the HD front end must draw nothing.
+// Nothing tolerated: a fault line of the log fails the leg
+// (game_run::GameDiscTest).
+#include "frontend/ta_page.h"
+#include "game/common/cars/garage_car.h"
+#include "game/common/engine/handover.h"
+#include "game/common/menus/gen_menu.h"
+#include "game/common/menus/menu_work.h"
+#include "game/tamain/car_object.h"
+#include "game/tamain/car_record.h"
+#include "game/tamain/course/course_maths.h"
+#include "game/tamain/course/lap_timing.h"
+#include "game/tamain/menus/event_menu_work.h"
+#include "game/tamain/menus/licence_work.h"
+#include "game/tamain/menus/menu_cells.h"
+#include "game/tamain/menus/race_event_work.h"
+#include "game/tamain/race/event_record.h"
+#include "game/tamain/race/licence.h"
+#include "game/tamain/race_cells.h"
+#include "game/tamain/tamain_data.h"
+#include "game/tamenu/cars/spec_page.h"
+#include "game/tamenu/program/career_state.h"
+#include "game/tamenu/program/screens.h"
+#include "game/tamenu/screens/card_screens.h"
+#include "game/tamenu/screens/notice_state.h"
+#include "game/tamenu/screens/page_table.h"
+#include "game/tamenu/tamenu_data.h"
+#include "game/taos/taos_data.h"
+#include "runtime/hook_calls.h"
+#include "runtime/memcard.h"
+#include "tests/game/game_disc_arcade.h"
+#include "tests/game/game_disc_career.h"
+#include "tests/game/game_disc_race.h"
+#include "tests/game/game_disc_run.h"
+#include "tests/game/game_disc_test.h"
+#include "tests/game/tamenu/tamenu_kit.h"
+#include "tests/game/whole_game_hd_checks.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using game_run::kCross;
+using game_run::kDown;
+using game_run::kIdle;
+using game_run::Pad;
+using game_run::parked_byte;
+using game_run::parked_half;
+using game_run::parked_word;
+
+constexpr Pad kStart = {{0x00, 0x41, 0xF7, 0xFF}};
+constexpr Pad kLeft = {{0x00, 0x41, 0x7F, 0xFF}};
+constexpr Pad kTriangle = {{0x00, 0x41, 0xFF, 0xEF}};
+constexpr uint32_t kMenuWork = 0x800bdd40;  // tamain's menu work
+
+// The chain's files, by the program's mode: the state each leg leaves, the
+// card image.
+constexpr int kLegs = 4;
+std::string mode_name(int mode) { return mode == 0 ? "enhanced" : mode == 1 ? "preservation" : "preservation_plus"; }
+std::string state_file(int mode, int leg) { return "chain_" + mode_name(mode) + "_" + std::to_string(leg) + ".state"; }
+std::string card_file(int mode) { return "saves/chain_" + mode_name(mode) + ".mcd"; }
+
+uint32_t top() { return lw(kMenuWork + kMenuStack + 4 * lbu(kMenuWork + kMenuTop)); }
+int32_t race_state() { return int16_t(lhu(kRaceState)); }
+uint32_t car_record(uint32_t n) { return kCars + kCarSize * n; }
+bool racing() { return resident_is("tamain") && lh(kStartCount) == 0 && lw(kRaceClock) != 0; }
+bool live_race() { return resident_is("tamain") && lw(kReplay) == 0; }
+bool menu_stands() { return lbu(kMenuWork + kMenuSlide) == kSlideNone && lbu(kMenuWork + kMenuInputLive) != 0; }
+
+// ---- Leg 1: the arcade's race ----
+
+// The race end's finish order with its choice; the lap-time result once
+// everything is shown; the frame of a standing screen its picture is
+// taken at.
+constexpr int32_t kOrderChoice = 9, kEverythingShown = 127;
+constexpr uint32_t kPictureAt = 4;
+constexpr uint32_t kRaceCars = 6;
+
+struct ArcadeSeen {
+  bool go = false, mid_lap = false, finished = false;
+  uint32_t length = 0;
+  int32_t place = -1;  // the player's place among the finish times
+  uint32_t order_shown = 0, results_shown = 0, menu_shown = 0;
+  std::vector<uint32_t> screens;  // tamain's screens on top, in turn
+};
+ArcadeSeen g_arcade;
+
+void watch_arcade(uint64_t) {
+  ArcadeSeen& s = g_arcade;
+  if (!resident_is("tamain")) return;
+  const uint32_t player = car_record(0) + kCarObject;
+  if (!s.go && racing()) {
+    s.go = true;
+    s.length = uint32_t(course_maths::course_length());
+    game_run::capture("arcade_race_start");
+  }
+  if (s.go && !s.mid_lap && live_race() && int16_t(lhu(player + kObjLapCounter)) == 1 &&
+      lw(player + kObjCourseProgress) > s.length / 2) {
+    s.mid_lap = true;
+    game_run::capture("arcade_race_mid_lap");
+  }
+  if (s.go && !s.finished && live_race() && lw(car_record(0) + kCarFinishTime) != 0xFFFFFFFFu) {
+    s.finished = true;
+    const uint32_t mine = lw(car_record(0) + kCarFinishTime);
+    s.place = 0;
+    for (uint32_t n = 1; n < kRaceCars; ++n)
+      if (lw(car_record(n) + kCarFinishTime) < mine) ++s.place;
+    game_run::capture("arcade_finish");
+  }
+  if (s.finished && live_race() && race_state() == kOrderChoice && ++s.order_shown == kPictureAt)
+    game_run::capture("arcade_finish_order");
+  const uint32_t t = top();
+  if (t != 0 && (s.screens.empty() || s.screens.back() != t)) s.screens.push_back(t);
+  if (t == kLapTimeScreen && int16_t(lhu(kRaceEventWork + kEvStep)) == kEverythingShown &&
+      ++s.results_shown == kPictureAt)
+    game_run::capture("arcade_results");
+  if (t == kEmScreenA && menu_stands() && ++s.menu_shown == kPictureAt) game_run::capture("arcade_after_race");
+}
+
+// The race driven to the player's finish; then, a few frames in every 20:
+// the pause button while the replay runs (which ends it), start on the
+// record name entry, down on the after-race menu to its "EXIT", cross on
+// every other screen; none on a screen before its picture.
+Pad arcade_pad(uint64_t f) {
+  const ArcadeSeen& s = g_arcade;
+  if (!s.finished) return resident_is("tamain") && race_state() == 0 ? arcade_run::race_course_drive(f) : kIdle;
+  if (live_race() && race_state() == 0) return kCross;
+  if (f % 20 >= 3) return kIdle;
+  const uint32_t t = top();
+  if ((live_race() && race_state() == kOrderChoice && s.order_shown < kPictureAt) ||
+      (t == kLapTimeScreen && s.results_shown < kPictureAt) || (t == kEmScreenA && s.menu_shown < kPictureAt))
+    return kIdle;
+  if (resident_is("tamain") && lw(kReplay) != 0 && t == 0) return kStart;
+  if (t == kNameEntryScreen) return kStart;
+  if (t == kEmScreenA && int8_t(lbu(kEmMenuA + kGenCursor)) != int8_t(arcade_disc::kAfterRaceExit)) return kDown;
+  return kCross;
+}
+
+// ---- Leg 2: the career's start and its first licence ----
+
+// The career pages the HD front end drew its page over, by the name of the
+// page the game shows.
+constexpr int kHdCareerPages = 12;
+struct HdPages {
+  uint64_t built_before = 0;
+  std::set<std::string> drawn;
+  void note() {
+    const game_run::Drawn& d = game_run::drawn();
+    if (d.front_end != built_before && d.front_end_screen == kHdCareerPages && resident_is("tamenu")) {
+      FeTaPage page;
+      fe_ta_page(page);
+      if (!page.name.empty()) drawn.insert(page.name);
+    }
+    built_before = d.front_end;
+  }
+};
+HdPages g_hd;
+
+// tamenu's screens in turn, each pictured 30 frames after it came under the
+// name of what it is (a screen whose picture would be the one before it
+// unnamed).
+game_run::TamenuScreens g_screens;
+uint64_t g_bought_at = 0;
+int32_t car_count() { return int16_t(lhu(kTamenuCareer + kCareerCarCount)); }
+const char* screen_picture(const game_run::TamenuScreen& s, bool bought) {
+  if (s.handler == kFirstHandler && s.page == kPageTitle) return "career_title";
+  if (s.handler == kFirstHandler && s.page == whole_game::kCareerPageId) return "career_page";
+  if (s.handler == kFirstHandler && s.page == whole_game::kDealerPageId) return bought ? "dealer_after" : "dealer";
+  if (s.handler == kSpecHandler) return bought ? "dealer_car_bought" : "dealer_car";
+  // The refusal's notice draws nothing of its own over the page it came
+  // from (the same picture): not pictured.
+  constexpr uint32_t kNoticeResultsMissing = 16;
+  if (s.handler == kNoticeHandler) return lbu(kNoticeKind) == kNoticeResultsMissing ? nullptr : "dealer_notice";
+  if (s.handler == kCardHandler) return "card_save";
+  if (s.handler == kFirstHandler && s.page == kPageIdCardLeft) return "saved";
+  return nullptr;
+}
+void watch_tamenu() {
+  if (!resident_is("tamenu")) return;
+  g_screens.note();
+  g_hd.note();
+  if (g_bought_at == 0 && car_count() > 0) g_bought_at = game_run::log().frames;
+  if (g_bought_at != 0 && game_run::log().frames == g_bought_at + 30) game_run::capture("dealer_bought");
+  if (g_screens.on_screen() != 30) return;
+  if (const char* name = screen_picture(g_screens.now, g_bought_at != 0 && car_count() > 0)) game_run::capture(name);
+}
+
+// taos after the race: the arcade menu standing, then the title.
+bool arcade_menu_stands() {
+  const uint32_t w = kTaosMenuWork;
+  return resident_is("taos") &&
+         lw(w + kMenuStack + 4 * uint32_t(int8_t(lbu(w + kMenuTop)))) == arcade_disc::kArcadeMenu &&
+         lbu(w + kMenuInputLive) != 0 && lbu(w + kMenuSlide) == kSlideNone;
+}
+struct Back {
+  uint64_t menu_stood = 0;
+  bool title = false;
+  game_run::PadScript to_career = game_run::title_item_two_when_ready("title_after_the_race");
+};
+Back g_back;
+// The back button while the arcade menu stands; once the title runs, its
+// career item.
+Pad back_to_the_title_then_the_career(uint64_t f) {
+  if (!resident_is("taos")) return kIdle;
+  if (g_back.menu_stood == 0 && arcade_menu_stands()) {
+    g_back.menu_stood = game_run::log().frames;
+    game_run::capture("arcade_menu_after_the_race");
+  }
+  if (g_back.menu_stood != 0 && game_run::title_ready()) g_back.title = true;
+  if (g_back.title) return g_back.to_career(f);
+  return arcade_menu_stands() && game_run::log().frames > g_back.menu_stood + 20 && f % 20 < 3 ? kTriangle : kIdle;
+}
+
+// The licence drive's watch: the picture mid-drive, the result panel's
+// once both buffers have shown it, the prize and the post-test menu.
+constexpr uint32_t kDrawBuffer = 0x800bff98;
+constexpr uint32_t kPrizeScreen = 0x800920fc, kLicenceNameEntry = 0x80092134, kPostTestCursor = 0x800920c1;
+struct LicenceSeen {
+  bool mid = false, panel_taken = false;
+  uint32_t panel_frames = 0, panel_buffer = 0;
+  // At the panel: the outcome, the target's state and measured time, the award.
+  int32_t outcome = 0;
+  uint32_t state = 0, time = 0, award = 0;
+  uint32_t cls = 0xFF, test = 0xFF;  // the class and test the race executable ran
+  std::vector<uint32_t> tops;
+  uint64_t top_since = 0;
+};
+LicenceSeen g_licence;
+void watch_licence(uint64_t) {
+  LicenceSeen& s = g_licence;
+  if (!resident_is("tamain")) return;
+  if (!s.mid && lw(kRaceClock) >= 10 * 3000 && lbu(kLicenceOutcome) == 0) {
+    s.mid = true;
+    game_run::capture("licence_mid_lap");
+  }
+  if (!s.panel_taken && race_state() == int16_t(kStateResultPanel)) {
+    const uint32_t buffer = lw(kDrawBuffer);
+    if (s.panel_frames == 0 || buffer != s.panel_buffer) ++s.panel_frames;
+    s.panel_buffer = buffer;
+    if (s.panel_frames == 5) {
+      s.panel_taken = true;
+      s.outcome = int8_t(lbu(kLicenceOutcome));
+      s.state = lhu(kLicenceTarget + kLtgState);
+      s.time = lw(kLicenceTarget + kLtgTime);
+      s.award = lbu(kLicenceAward);
+      s.cls = lbu(kLicenceClass), s.test = lbu(kLicenceTest);
+      game_run::capture("licence_result_panel");
+    }
+  }
+  if (lbu(kLicenceOutcome) == 0) return;
+  const uint32_t t = top();
+  if (t != 0 && (s.tops.empty() || s.tops.back() != t)) s.tops.push_back(t), s.top_since = game_run::log().frames;
+  if (game_run::log().frames == s.top_since + 40) {
+    if (t == kPrizeScreen) game_run::capture("licence_prize");
+    if (t == kLicencePostTestScreen) game_run::capture("licence_post_test");
+  }
+}
+// The drive on the pad until it is decided; no press on the result panel
+// until its picture; then start on the record name entry, down on the
+// post-test menu to "Exit", cross on every other screen.
+Pad licence_pad(uint64_t f) {
+  if (lbu(kLicenceOutcome) == 0) return game_run::licence_drive(f);
+  if (!g_licence.panel_taken || f % 20 >= 3) return kIdle;
+  const uint32_t t = top();
+  if (t == kLicenceNameEntry) return kStart;
+  if (t == kLicencePostTestScreen && int8_t(lbu(kPostTestCursor)) != int8_t(arcade_disc::kPostTestExit)) return kDown;
+  return kCross;
+}
+
+// ---- Leg 3: the dealer ----
+
+// Every 60 frames on a screen, from its 30th, a move where the screen needs
+// one, then the confirm; the car view, once the car is bought, left by
+// triangle; on the career page and, once bought, the dealer's, down first
+// (their second link). The card's overwrite question answered yes. The
+// title page is confirmed as it comes.
+Pad buy_a_car_and_save(uint64_t) {
+  if (!resident_is("tamenu")) return kIdle;
+  const uint64_t t = g_screens.on_screen() % 60;
+  const game_run::TamenuScreen& s = g_screens.now;
+  const bool bought = car_count() > 0;
+  if (s.handler == kCardHandler) {
+    if (t < 30 || t >= 34) return kIdle;
+    constexpr uint32_t kOverwrite = 2;
+    return lhu(kCardPage) == kOverwrite && lhu(kCardCursor) == 1 ? kLeft : kCross;
+  }
+  const bool second_link = s.handler == kFirstHandler &&
+                           (s.page == whole_game::kCareerPageId || (s.page == whole_game::kDealerPageId && bought));
+  if (second_link && t >= 30 && t < 32) return kDown;
+  if (t >= 45 && t < 49) return s.handler == kSpecHandler && bought ? kTriangle : kCross;
+  return kIdle;
+}
+
+// ---- Leg 4: the championship's gate ----
+
+// The title page confirmed as it comes; on MY HOME, down at its 30th frame
+// and again at its 60th (past the card's and the dealer's links to the
+// championship's), the confirm at its 90th.
+Pad to_the_last_event(uint64_t) {
+  if (!resident_is("tamenu")) return kIdle;
+  const uint64_t on = g_screens.on_screen();
+  const game_run::TamenuScreen& s = g_screens.now;
+  if (s.handler == kFirstHandler && s.page == whole_game::kCareerPageId) {
+    if (on == 30 || on == 31 || on == 60 || on == 61) return kDown;
+    return on >= 90 && on < 94 ? kCross : kIdle;
+  }
+  const uint64_t t = on % 60;
+  return t >= 45 && t < 49 ? kCross : kIdle;
+}
+
+class Chain : public game_run::GameDiscTest {
+ protected:
+  void SetUp() override {
+    GameDiscTest::SetUp();
+    // The legs of each mode have the same names: the pictures are named
+    // by the suite too.
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    game_run::pictures_as(raster_picture_dir() + "/whole_game_" + test->test_suite_name() + "_" + test->name() + "_");
+    g_arcade = ArcadeSeen{};
+    g_hd = HdPages{};
+    g_screens = game_run::TamenuScreens{};
+    g_bought_at = 0;
+    g_back = Back{};
+    g_licence = LicenceSeen{};
+    std::error_code ec;
+    std::filesystem::create_directories("saves", ec);
+  }
+  void TearDown() override {
+    GameDiscTest::TearDown();
+    mc_init(kCardPath);  // the run time's own card again for the tests after
+  }
+  // The stages' lines to stages_<suite>_<test>.txt: the modes' legs share
+  // their folder and their names.
+  static void write_log() {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    game_run::write_stages(std::string("stages_") + test->test_suite_name() + "_" + test->name() + ".txt");
+  }
+
+  // The chain's first leg from power-on on a blank card.
+  void power_on(int mode) {
+    std::error_code ec;
+    std::filesystem::remove(card_file(mode), ec);
+    for (int leg = 1; leg <= kLegs; ++leg) std::filesystem::remove(state_file(mode, leg), ec);
+    ASSERT_TRUE(game_run::begin(TA_GAME_DISC "/disc.cue", mode)) << "the built disc did not open";
+    mc_init(card_file(mode));
+    const char* why = game_run::power_on();
+    ASSERT_EQ(why, nullptr) << why;
+  }
+  // A later leg from the state the one before it left.
+  void resume(int mode, int leg) {
+    std::string why;
+    ASSERT_TRUE(game_run::resume(TA_GAME_DISC "/disc.cue", state_file(mode, leg - 1), card_file(mode), why)) << why;
+    ASSERT_EQ(game_run::mode(), mode);
+  }
+  void save(int mode, int leg) {
+    std::string why;
+    ASSERT_TRUE(game_run::save_state(state_file(mode, leg), why)) << why;
+  }
+  void expect_resident_sequence(const std::vector<std::string>& want) {
+    std::vector<std::string> got;
+    for (const game_run::Switch& s : game_run::log().switches) got.push_back(s.resident);
+    EXPECT_EQ(got, want);
+  }
+  // The HD screens: in enhanced mode each named stage carries the HD
+  // chrome (or the HUD's dial); in the preservation modes the HD front end
+  // and the HD HUD drew nothing.
+  void expect_hd(int mode, std::initializer_list<const char*> chrome, std::initializer_list<const char*> dial) {
+    EXPECT_GT(game_run::drawn().composed, 0u);
+    if (mode == 0) {
+      EXPECT_GT(game_run::drawn().front_end, 0u) << "the HD front end never drew";
+      for (const std::string& f : whole_game_hd::stage_faults(chrome, dial)) ADD_FAILURE() << f;
+    } else {
+      EXPECT_EQ(game_run::drawn().front_end, 0u) << "the HD front end drew in " << mode_name(mode);
+      EXPECT_EQ(game_run::drawn().hud, 0u) << "the HD HUD drew in " << mode_name(mode);
+    }
+  }
+  // The career's save on the card, as the card screens wrote it.
+  static std::vector<uint8_t> career_on_the_card() {
+    mc_flush();
+    std::vector<uint8_t> save;
+    EXPECT_TRUE(mc_host_read(kTaSaveName, save));
+    if (save.size() < 512u + kCareerSize) {
+      ADD_FAILURE() << "no whole career on the card";
+      save.assign(512 + kCareerSize, 0);
+    }
+    return save;
+  }
+
+  // Leg 1: power-on to the arcade's race, its results and the switch back
+  // into the arcade executable.
+  void arcade(int mode) {
+    ASSERT_NO_FATAL_FAILURE(power_on(mode));
+    ASSERT_TRUE(leg_to_switch()) << "boot came back from its entry";
+    ASSERT_EQ(game_run::resident(), "taos");
+    arcade_run::Choice choice;
+    choice.course = arcade_disc::kRaceCourseCursor;
+    choice.manual = false;
+    choice.original_game = mode;
+    arcade_run::PressScript script(arcade_run::arcade_choice(choice));
+    ASSERT_TRUE(leg_to_switch([&script](uint64_t) { return script.step(); })) << "taos at " << script.next_what();
+    ASSERT_EQ(script.made(), script.count()) << "taos switched before " << script.next_what();
+    ASSERT_EQ(game_run::resident(), "tamain");
+    game_run::on_frame(watch_arcade);
+    ASSERT_TRUE(leg_to_switch(arcade_pad, 50000)) << "tamain came back from its entry";
+    game_run::on_frame(nullptr);
+    write_log();
+    expect_resident_sequence({"taos", "tamain", "taos"});
+    ASSERT_TRUE(g_arcade.finished) << "the player never finished the race";
+    EXPECT_GE(g_arcade.place, 0);
+    EXPECT_LT(g_arcade.place, int32_t(kRaceCars));
+    // The results, the record name entry (the course's records empty), the
+    // after-race menu, each once and in turn.
+    for (uint32_t s : {kLapTimeScreen, kNameEntryScreen, kEmScreenA})
+      EXPECT_NE(std::find(g_arcade.screens.begin(), g_arcade.screens.end(), s), g_arcade.screens.end())
+          << "screen " << std::hex << s;
+    expect_pictures();
+    expect_hd(mode, {"arcade_menu", "maker_screen", "car_screen", "course_screen", "arcade_results"},
+              {"arcade_race_mid_lap"});
+    save(mode, 1);
+  }
+
+  // Leg 2: the title again, a new career saved on the card, the first
+  // licence test passed, back into the career.
+  void career_and_licence(int mode) {
+    ASSERT_NO_FATAL_FAILURE(resume(mode, 2));
+    ASSERT_EQ(game_run::resident(), "taos");
+    ASSERT_TRUE(leg_to_switch(back_to_the_title_then_the_career, 4000)) << "taos came back from its entry";
+    ASSERT_EQ(game_run::resident(), "tamenu");
+    EXPECT_NE(g_back.menu_stood, 0u) << "the arcade executable did not come back on its arcade menu";
+    // The career's presses (game_run::career_to_the_licence_test) made 34
+    // frames into each screen and every 40 frames after, so that each
+    // screen stands for its picture first.
+    ASSERT_TRUE(leg_to_switch([](uint64_t) {
+      watch_tamenu();
+      if (!resident_is("tamenu") || g_screens.on_screen() % 40 < 34 || g_screens.on_screen() % 40 >= 38) return kIdle;
+      return game_run::career_to_the_licence_test(0);
+    })) << "tamenu came back from its entry";
+    ASSERT_EQ(game_run::resident(), "tamain");
+    // A new career (10,000 credits, day 1) saved on the card.
+    {
+      const std::vector<uint8_t> save = career_on_the_card();
+      auto saved_word = [&save](uint32_t at) {
+        return save[512 + at] | save[512 + at + 1] << 8 | save[512 + at + 2] << 16 | uint32_t(save[512 + at + 3]) << 24;
+      };
+      EXPECT_EQ(saved_word(kCareerMoney), 10000u);
+      EXPECT_EQ(save[512 + kCareerCarCount], 0u) << "a new career has no car";
+    }
+    game_run::on_frame(watch_licence);
+    ASSERT_TRUE(leg_to_switch(licence_pad, 8000)) << "tamain came back from its entry";
+    game_run::on_frame(nullptr);
+    ASSERT_EQ(game_run::resident(), "tamenu");
+    ASSERT_TRUE(g_licence.panel_taken) << "the drive never reached its result panel";
+    // The test the career asked for (class 1's first, "L1A"), whatever
+    // the arcade's race left in the record; passed inside its 120 s: the
+    // first award.
+    EXPECT_EQ(g_licence.cls, 0u) << "the licence class the race executable ran";
+    EXPECT_EQ(g_licence.test, 0u) << "the licence test the race executable ran";
+    EXPECT_EQ(g_licence.outcome, 1) << "not passed";
+    EXPECT_EQ(g_licence.state, kLicPassed);
+    EXPECT_GT(g_licence.time, 10000u);
+    EXPECT_LT(g_licence.time, 120000u);
+    EXPECT_EQ(g_licence.award, 1u);
+    // Passed: the first award in the career's licence bytes, handed on and
+    // on the card through the autosave; a day gone, no money paid.
+    EXPECT_EQ(parked_byte(kHandoverGroups), 1u) << "the first licence test not passed";
+    EXPECT_EQ(parked_word(kHandoverMoney), 10000u);
+    EXPECT_EQ(parked_word(kHandoverDay), 2u);
+    // On the card: enhanced, the autosave's write of the career after the
+    // test; in the preservation modes, with no autosave, the career as the
+    // card screens saved it before the test (the next leg saves it again).
+    const std::vector<uint8_t> card = career_on_the_card();
+    EXPECT_EQ(card[512 - kHandoverCareer + kHandoverGroups], mode == 0 ? 1u : 0u) << "the card after the test";
+    write_log();
+    expect_resident_sequence({"taos", "tamain", "taos", "tamenu", "tamain", "tamenu"});
+    expect_pictures();
+    expect_hd(mode, {"career_page", "licence_result_panel", "licence_post_test"}, {"licence_mid_lap"});
+    if (mode == 0) {
+      for (const char* name : {whole_game::kHomePage, "SAVE"})
+        EXPECT_TRUE(g_hd.drawn.count(name)) << "no HD page drawn over " << name;
+    }
+    save(mode, 2);
+  }
+
+  // Leg 3: back in the career with the licence: the dealer's car bought,
+  // the card saved, the next test entered.
+  void dealer(int mode) {
+    ASSERT_NO_FATAL_FAILURE(resume(mode, 3));
+    ASSERT_EQ(game_run::resident(), "tamenu");
+    ASSERT_TRUE(leg_to_switch([](uint64_t f) {
+      watch_tamenu();
+      return buy_a_car_and_save(f);
+    }, 5000)) << "tamenu came back from its entry";
+    ASSERT_EQ(game_run::resident(), "tamain");
+    ASSERT_NE(g_bought_at, 0u) << "no car bought";
+    // The screens in turn: the title page, MY HOME, the dealer, its car
+    // view, the notice, the car view bought, the dealer again, the card
+    // screens and the page they leave to.
+    const std::vector<game_run::TamenuScreen> want = {
+        {kPageTitle, kFirstHandler},
+        {whole_game::kCareerPageId, kFirstHandler},
+        {whole_game::kDealerPageId, kFirstHandler},
+        {kSpecPageId, kSpecHandler},
+        {kNoticePageId, kNoticeHandler},
+        {whole_game::kDealerPageId, kSpecHandler},
+        {whole_game::kDealerPageId, kFirstHandler},
+        {kPageIdCardSave, kFirstHandler},
+        {kPageIdCardSave, kCardHandler},
+        {kPageIdCardLeft, kFirstHandler},
+    };
+    EXPECT_EQ(g_screens.screens, want);
+    // The car bought with the career's money, 10,000 credits less the
+    // catalogue's 6,500; the licence kept; all of it on the card.
+    EXPECT_EQ(parked_word(kHandoverMoney), 10000u - whole_game::kDealerCarPrice / 100);
+    EXPECT_EQ(parked_half(kHandoverCarCount), 1u);
+    EXPECT_EQ(parked_word(kHandoverCarWords), whole_game::kDealerCarPrice) << "the price paid";
+    EXPECT_EQ(parked_byte(kHandoverGroups), 1u) << "the licence test's pass kept";
+    const std::vector<uint8_t> card = career_on_the_card();
+    EXPECT_EQ(card[512 + kCareerMoney] | card[512 + kCareerMoney + 1] << 8, 3500);
+    EXPECT_EQ(card[512 + kCareerCarCount], 1u);
+    EXPECT_EQ(card[512 + kCareerGarage + kGarageParts] & kGarageCarNumberMask, 1u) << "catalogue car 0, saved form";
+    EXPECT_EQ(card[512 - kHandoverCareer + kHandoverGroups], 1u);
+    write_log();
+    expect_resident_sequence({"taos", "tamain", "taos", "tamenu", "tamain", "tamenu", "tamain"});
+    expect_pictures();
+    expect_hd(mode, {"career_page", "dealer", "dealer_car", "dealer_after", "card_save"}, {});
+    if (mode == 0) {
+      for (const char* name : {whole_game::kHomePage, whole_game::kDealerPage, whole_game::kDealerCarPage, "SAVE"})
+        EXPECT_TRUE(g_hd.drawn.count(name)) << "no HD page drawn over " << name;
+    }
+    save(mode, 3);
+  }
+
+  // Leg 4: the next licence test driven and passed again; back in the
+  // career, MY HOME's link to the championship's last event, which the
+  // game's rule refuses while the first three events are not won: the
+  // refusal's notice (code 16) over MY HOME, no race asked for. The end of
+  // the chain the synthetic disc makes today: its career names one licence
+  // test and, of the championship, only the last event.
+  void championship_gate(int mode) {
+    ASSERT_NO_FATAL_FAILURE(resume(mode, 4));
+    ASSERT_EQ(game_run::resident(), "tamain");
+    game_run::on_frame(watch_licence);
+    ASSERT_TRUE(leg_to_switch(licence_pad, 8000)) << "tamain came back from its entry";
+    ASSERT_EQ(game_run::resident(), "tamenu");
+    ASSERT_TRUE(g_licence.panel_taken) << "the drive never reached its result panel";
+    EXPECT_EQ(g_licence.outcome, 1) << "not passed";
+    EXPECT_EQ(g_licence.cls, 0u);
+    EXPECT_EQ(g_licence.test, 0u);
+    EXPECT_EQ(parked_byte(kHandoverGroups), 1u) << "the award kept";
+    EXPECT_EQ(parked_word(kHandoverMoney), 10000u - whole_game::kDealerCarPrice / 100) << "the car's price paid once";
+    EXPECT_EQ(parked_half(kHandoverCarCount), 1u);
+    EXPECT_EQ(parked_word(kHandoverDay), 3u) << "two attempts, a day each";
+    game_run::on_frame([](uint64_t) {
+      // The notice ends the chain.
+      if (g_screens.now.page == kNoticePageId && g_screens.on_screen() == 30) game_run::stop_leg();
+    });
+    ASSERT_EQ(game_run::leg([](uint64_t f) {
+      watch_tamenu();
+      return to_the_last_event(f);
+    }, 3000), game_run::Leg::kStopped) << "no notice came";
+    game_run::on_frame(nullptr);
+    EXPECT_EQ(lbu(kNoticeKind), 16u) << "the first three events not won";
+    EXPECT_EQ(lhu(kNoticeReturn), whole_game::kCareerPageId);
+    // No event asked for: the request still the licence test's (mode 4)
+    // from the leg before, not an event's (mode 3).
+    EXPECT_EQ(lbu(kTamenuHandover + kHandoverRaceMode + 1), 4u) << "the race request's mode";
+    write_log();
+    expect_resident_sequence({"taos", "tamain", "taos", "tamenu", "tamain", "tamenu", "tamain", "tamenu"});
+    expect_pictures();
+    expect_hd(mode, {"career_page", "licence_result_panel"}, {"licence_mid_lap"});
+  }
+};
+
+using WholeGameChain = Chain;
+using WholeGameChainPreservation = Chain;
+using WholeGameChainPreservationPlus = Chain;
+
+// The legs in order: each needs the state file the one before it wrote.
+TEST_F(WholeGameChain, Leg1PowerOnTheArcadeRaceItsResultsAndBack) { arcade(0); }
+TEST_F(WholeGameChain, Leg2ANewCareerSavedAndItsFirstLicencePassed) { career_and_licence(0); }
+TEST_F(WholeGameChain, Leg3ACarBoughtAtTheDealerAndTheCardSaved) { dealer(0); }
+TEST_F(WholeGameChain, Leg4TheNextLicenceTestAndTheChampionshipsGate) { championship_gate(0); }
+
+TEST_F(WholeGameChainPreservation, Leg1PowerOnTheArcadeRaceItsResultsAndBack) { arcade(1); }
+TEST_F(WholeGameChainPreservation, Leg2ANewCareerSavedAndItsFirstLicencePassed) { career_and_licence(1); }
+TEST_F(WholeGameChainPreservation, Leg3ACarBoughtAtTheDealerAndTheCardSaved) { dealer(1); }
+TEST_F(WholeGameChainPreservation, Leg4TheNextLicenceTestAndTheChampionshipsGate) { championship_gate(1); }
+
+TEST_F(WholeGameChainPreservationPlus, Leg1PowerOnTheArcadeRaceItsResultsAndBack) { arcade(2); }
+
+}  // namespace
