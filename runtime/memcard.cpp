@@ -6,8 +6,12 @@
 // fails or is cut off part-way never leaves a half-made file. Each operation
 // meanwhile rewrites the file with the bytes it holds, so a disk that cannot
 // take a write is known at that operation and the game hears of it; the
-// card then goes back to the file's image.
+// card then goes back to the file's image. The second's write, which can
+// fall in the middle of a race, goes to a thread of its own; its result is
+// taken in at a later vertical blank, and every other write, the close and
+// the quit wait for it first, so two writes never meet at the file.
 #include "runtime/memcard.h"
+#include "runtime/card_writer.h"
 #include "runtime/utf8_file.h"
 #include "runtime/file_replace.h"
 #include "runtime/save_notice.h"
@@ -57,6 +61,23 @@ CardFile fds[kHandles];
 std::string dir_pattern;
 int dir_iter = kMaxBlocks + 1;
 bool ta_synced = false;
+
+CardWriter::Replace replace_fn = nullptr;  // tests: a slow or failing disk
+uint8_t sent[kCardSize];    // the image handed to the writer
+bool in_flight = false;     // handed over, its result not yet taken in
+uint64_t changes = 0;       // counts the changes to img
+uint64_t sent_changes = 0;  // the count when the image was handed over
+
+// Built on first use and ended at the program's exit, which waits for the
+// write under way.
+CardWriter& writer() {
+  static CardWriter w;
+  return w;
+}
+
+ReplaceResult replace_file(const std::string& p, const uint8_t* im) {
+  return (replace_fn ? replace_fn : file_replace)(p, im, kCardSize);
+}
 
 uint8_t* frame(uint8_t* im, uint32_t n) { return im + n * kCardFrame; }
 uint32_t get32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
@@ -205,15 +226,17 @@ void erase_blocks(uint8_t* im, const int* blocks, int n) {
   }
 }
 
-// Writes the image im to the file; false (and a log line) when the file was
-// not replaced.
-bool write_image(const uint8_t* im) {
-  if (path.empty()) return true;
+enum class Ready { kNoFile, kNo, kGo };
+
+// What comes before a write of the file: kNoFile when the card has none,
+// kNo (and a log line) when it is not to be written.
+Ready ready_to_write() {
+  if (path.empty()) return Ready::kNoFile;
   if (!saving) {
     if (!told_not_saving)
       rt_log(0, "memory card: %s could not be read at start; changes are not saved", path.c_str());
     told_not_saving = true;
-    return false;
+    return Ready::kNo;
   }
   std::error_code ec;
   fs::path parent = rt_path(path).parent_path();
@@ -222,17 +245,21 @@ bool write_image(const uint8_t* im) {
     AsideResult a = file_keep_aside(path);
     if (a.step == AsideStep::kNoName) {
       rt_log(0, "memory card: no free name to keep %s aside; not saved", path.c_str());
-      return false;
+      return Ready::kNo;
     }
     if (a.step == AsideStep::kCannotMove) {
       rt_log(0, "memory card: cannot move %s aside: %s; not saved", path.c_str(), a.why.c_str());
-      return false;
+      return Ready::kNo;
     }
     if (a.step == AsideStep::kMoved)
       rt_log(0, "memory card: %s held no card image; kept as %s", path.c_str(), a.aside.c_str());
     keep_aside = false;
   }
-  ReplaceResult r = file_replace(path, im, kCardSize);
+  return Ready::kGo;
+}
+
+// Says a write's failure; false when the file was not replaced.
+bool told(const ReplaceResult& r) {
   if (r.step == ReplaceStep::kOpen)
     rt_log(0, "memory card: cannot write %s: %s", r.temp.c_str(), r.why.c_str());
   else if (r.step == ReplaceStep::kWrite)
@@ -243,9 +270,43 @@ bool write_image(const uint8_t* im) {
   return bool(r);
 }
 
+// The result of the writer's write, once it has ended: the file holds the
+// image handed over, or the changes wait for the next try.
+void take_in() {
+  if (!in_flight) return;
+  std::vector<CardWriter::Done> done = writer().take();
+  if (done.empty()) return;
+  in_flight = false;
+  if (!told(done.back().result)) {
+    pending = saving;
+    quiet_frames = 0;
+    return;
+  }
+  std::memcpy(committed, sent, kCardSize);
+  pending = changes != sent_changes;
+}
+
+// Before a write on this thread, a close or a quit: the writer's write has
+// ended and its result is taken in.
+void drain() {
+  if (!in_flight) return;
+  writer().wait_idle();
+  take_in();
+}
+
+// Writes the image im to the file; false (and a log line) when the file was
+// not replaced.
+bool write_image(const uint8_t* im) {
+  drain();
+  Ready r = ready_to_write();
+  if (r != Ready::kGo) return r == Ready::kNoFile;
+  return told(replace_file(path, im));
+}
+
 // The card's changes reach the file now; false when they did not (they
 // are tried again once the card has been left alone).
 bool save() {
+  drain();
   in_request = false;
   if (!write_image(img)) {
     pending = saving;
@@ -255,6 +316,27 @@ bool save() {
   std::memcpy(committed, img, kCardSize);
   pending = false;
   return true;
+}
+
+// save() with the file written by the writer: the result is taken in at a
+// later vertical blank.
+void save_in_background() {
+  in_request = false;
+  Ready r = ready_to_write();
+  if (r == Ready::kGo) {
+    std::memcpy(sent, img, kCardSize);
+    sent_changes = changes;
+    in_flight = true;
+    writer().submit(path, sent, kCardSize, changes);
+    return;
+  }
+  if (r == Ready::kNoFile) {
+    std::memcpy(committed, img, kCardSize);
+    pending = false;
+    return;
+  }
+  pending = saving;
+  quiet_frames = 0;
 }
 
 // Before an operation of the game's changes the card: the first of a
@@ -278,6 +360,7 @@ bool change() {
     return false;
   }
   pending = true;
+  ++changes;
   quiet_frames = 0;
   return true;
 }
@@ -318,6 +401,7 @@ bool matches(const std::string& pat, const std::string& name) {
 }  // namespace
 
 void mc_init(const std::string& p) {
+  drain();  // the last card's write ends before this one is read
   std::memset(img, 0, sizeof img);
   pending = in_request = false;
   for (CardFile& f : fds) f = CardFile{};
@@ -565,19 +649,29 @@ bool mc_host_write(const std::string& name, const uint8_t* data, size_t size) {
   // game's is under way: then it goes with that.
   const bool joins = in_request;
   std::memcpy(img, work.data(), kCardSize);
+  ++changes;
   note_ta(name);
   return joins ? change() : save();
 }
 
 void mc_vblank() {
-  if (!pending) return;
+  take_in();  // a failure is logged, and tried again a second later
+  if (!pending || in_flight) return;
   if (mc_host_busy() || ++quiet_frames < kQuietFrames) return;
-  if (!save()) quiet_frames = 0;  // logged; tried again a second later
+  save_in_background();
 }
 
 void mc_flush() {
+  drain();
   if (pending && !mc_host_busy()) save();
 }
+
+void mc_replace_for_tests(CardWriter::Replace r) {
+  replace_fn = r;
+  writer().set_replace(r);
+}
+
+void mc_wait_writer_for_tests() { drain(); }
 
 bool mc_pending() { return pending; }
 

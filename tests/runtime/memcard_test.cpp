@@ -3,8 +3,12 @@
 // that do not fit.
 #include "tests/runtime/bios_fixture.h"
 #include "runtime/save_notice.h"
+#include "runtime/card_writer.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -43,9 +47,11 @@ class Card : public BiosTest {
   }
   void start() { mc_init(path_); }
   std::vector<uint8_t> disk() { return bytes_of(read_file(path_)); }
-  // The vertical blanks of a second: a request's changes reach the file.
+  // The vertical blanks of a second: a request's changes reach the file
+  // (written by the card's writer, waited for here).
   void settle() {
     for (int i = 0; i < 60; ++i) mc_vblank();
+    mc_wait_writer_for_tests();
   }
   int32_t open(const std::string& name, uint32_t flags) {
     put_str(kName, name);
@@ -371,8 +377,10 @@ TEST_F(Card, ARequestReachesTheFileOnceItHasEnded) {
   EXPECT_EQ(disk(), old);
   mc_close(fd);
   for (int i = 0; i < 59; ++i) mc_vblank();
+  mc_wait_writer_for_tests();
   EXPECT_EQ(disk(), old);
   mc_vblank();
+  mc_wait_writer_for_tests();
   EXPECT_FALSE(mc_pending());
   EXPECT_EQ(disk(), image_copy());
   EXPECT_EQ(leftovers(), 0);
@@ -636,3 +644,194 @@ TEST_F(Card, HandleRefusedOnceItsBlocksAreAnotherFiles) {
   EXPECT_LT(mc_read(fd, kBuf, 100), 0);
   EXPECT_EQ(image_copy(), was);
 }
+
+// --- the second's write off the game's thread ---------------------------------
+
+namespace {
+
+// A disk the test drives: each write is counted, held until the test lets
+// it go (when asked to hold), and failed (the temporary not made) while
+// fails_left counts down.
+struct Disk {
+  std::mutex m;
+  std::condition_variable cv;
+  bool hold = false, entered = false, open = false, held_too_long = false;
+  int writes = 0, fails_left = 0;
+};
+Disk* disk_now = nullptr;
+
+ReplaceResult driven_replace(const std::string& path, const void* data, size_t size) {
+  Disk& d = *disk_now;
+  {
+    std::unique_lock<std::mutex> lock(d.m);
+    ++d.writes;
+    d.entered = true;
+    d.cv.notify_all();
+    // Let go after a while anyway: a game thread that waited would otherwise
+    // never come back; the test then sees it.
+    if (d.hold && !d.cv.wait_for(lock, std::chrono::seconds(5), [&] { return d.open; })) d.held_too_long = true;
+    if (d.fails_left > 0) {
+      --d.fails_left;
+      ReplaceResult r;
+      r.step = ReplaceStep::kOpen;
+      r.why = "No space left on device";
+      r.temp = path + ".0123456789abcdef.tmp";
+      return r;
+    }
+  }
+  return file_replace(path, data, size);
+}
+
+class CardWriterOff : public Card {
+ protected:
+  void SetUp() override {
+    Card::SetUp();
+    disk_now = &disk_;
+  }
+  void TearDown() override {
+    let_go();
+    mc_wait_writer_for_tests();
+    mc_replace_for_tests(nullptr);
+    disk_now = nullptr;
+    Card::TearDown();
+  }
+  // A save of the game's, its file closed: the card waits for its quiet second.
+  void game_saves(uint8_t fill) {
+    const int32_t fd = open(std::string("bu00:") + kTaSaveName, find_file_flags_);
+    ASSERT_GE(fd, 0);
+    find_file_flags_ = 0;
+    for (uint32_t i = 0; i < 8192; ++i) sb(kBuf + i, fill);
+    ASSERT_EQ(mc_write(fd, kBuf, 8192), 8192);
+    mc_close(fd);
+    ASSERT_TRUE(mc_pending());
+  }
+  void quiet_second() {
+    for (int i = 0; i < 60; ++i) mc_vblank();
+  }
+  void wait_entered() {
+    std::unique_lock<std::mutex> lock(disk_.m);
+    disk_.cv.wait_for(lock, std::chrono::seconds(10), [&] { return disk_.entered; });
+  }
+  void let_go() {
+    std::lock_guard<std::mutex> lock(disk_.m);
+    disk_.open = true;
+    disk_.cv.notify_all();
+  }
+  int writes() {
+    std::lock_guard<std::mutex> lock(disk_.m);
+    return disk_.writes;
+  }
+  Disk disk_;
+  uint32_t find_file_flags_ = 0x10200;  // the first save creates the file
+};
+
+// The quiet second's write is handed over: the vertical blank comes back at
+// once while the disk holds the write, and the card still says the change is
+// waiting; the file and the card agree once the write has ended.
+TEST_F(CardWriterOff, TheVblankDoesNotWaitForASlowDisk) {
+  start();
+  game_saves(0x55);
+  const std::vector<uint8_t> old = disk();
+  disk_.hold = true;
+  mc_replace_for_tests(driven_replace);
+  quiet_second();
+  wait_entered();
+  for (int i = 0; i < 120; ++i) mc_vblank();  // two more seconds of frames meanwhile
+  {
+    std::lock_guard<std::mutex> lock(disk_.m);
+    EXPECT_FALSE(disk_.held_too_long);  // the frames never waited for the disk
+  }
+  EXPECT_EQ(writes(), 1);
+  EXPECT_TRUE(mc_pending());
+  EXPECT_EQ(disk(), old);
+  let_go();
+  mc_wait_writer_for_tests();
+  EXPECT_FALSE(mc_pending());
+  EXPECT_EQ(disk(), image_copy());
+  EXPECT_EQ(writes(), 1);
+  EXPECT_EQ(leftovers(), 0);
+}
+
+// A write the disk refuses is said on the game's thread as before (the log
+// line, the player's box once) and tried again after the next quiet second;
+// the file holds the old save until a write goes through.
+TEST_F(CardWriterOff, AFailedWriteIsToldAndTriedAgain) {
+  start();
+  rt_player_files_reset_for_tests();
+  game_saves(0x66);
+  const std::vector<uint8_t> old = disk();
+  disk_.fails_left = 2;
+  mc_replace_for_tests(driven_replace);
+  ::testing::internal::CaptureStderr();
+  quiet_second();
+  mc_wait_writer_for_tests();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(last_log_line(), "memory card: cannot write " + path_ + ".0123456789abcdef.tmp: No space left on device");
+  EXPECT_NE(err.find("error: Your memory card could not be saved:\n" + path_ + "\n("), std::string::npos) << err;
+  EXPECT_TRUE(mc_pending());
+  EXPECT_EQ(disk(), old);
+  EXPECT_EQ(writes(), 1);
+  for (int i = 0; i < 59; ++i) mc_vblank();
+  mc_wait_writer_for_tests();
+  EXPECT_EQ(writes(), 1);  // not before the card has been quiet a second again
+  mc_vblank();
+  mc_wait_writer_for_tests();
+  EXPECT_EQ(writes(), 2);
+  EXPECT_TRUE(mc_pending());
+  quiet_second();
+  mc_wait_writer_for_tests();
+  EXPECT_EQ(writes(), 3);
+  EXPECT_FALSE(mc_pending());
+  EXPECT_EQ(disk(), image_copy());
+  std::vector<uint8_t> got;
+  ASSERT_TRUE(mc_host_read(kTaSaveName, got));
+  EXPECT_EQ(got[100], 0x66);
+  EXPECT_EQ(leftovers(), 0);
+  rt_player_files_reset_for_tests();
+}
+
+// A quit (the flush) and a new start of the card (a power cycle) wait for the
+// write under way: the quit's file is the latest save, written once, and the
+// new start reads it, not the file the write was about to replace.
+TEST_F(CardWriterOff, FlushAndRestartWaitForTheWriter) {
+  for (const bool restart : {false, true}) {
+    SCOPED_TRACE(restart ? "restart" : "flush");
+    Disk fresh_disk;
+    disk_now = &fresh_disk;
+    start();
+    find_file_flags_ = restart ? 0 : 0x10200;
+    game_saves(restart ? 0x78 : 0x77);
+    const std::vector<uint8_t> latest = image_copy();
+    {
+      std::lock_guard<std::mutex> lock(fresh_disk.m);
+      fresh_disk.hold = true;
+    }
+    mc_replace_for_tests(driven_replace);
+    quiet_second();
+    {
+      std::unique_lock<std::mutex> lock(fresh_disk.m);
+      fresh_disk.cv.wait_for(lock, std::chrono::seconds(10), [&] { return fresh_disk.entered; });
+    }
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::lock_guard<std::mutex> lock(fresh_disk.m);
+      fresh_disk.open = true;
+      fresh_disk.cv.notify_all();
+    });
+    if (restart)
+      start();
+    else
+      mc_flush();
+    release.join();
+    EXPECT_EQ(fresh_disk.writes, 1);
+    EXPECT_FALSE(fresh_disk.held_too_long);
+    EXPECT_FALSE(mc_pending());
+    EXPECT_EQ(disk(), latest);
+    EXPECT_EQ(image_copy(), latest);
+    EXPECT_EQ(leftovers(), 0);
+    mc_replace_for_tests(nullptr);
+    disk_now = &disk_;
+  }
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "game/common/engine/handover.h"
 #include "game/common/menus/menu_work.h"
 #include "runtime/memcard.h"
+#include "runtime/card_writer.h"
 #include "tests/game/taos/taos_card_kit.h"
 
 #include <algorithm>
@@ -159,6 +160,7 @@ TEST_F(CardScreensRunTest, ASaveBlockedPartWayKeepsTheOldAndTheNextOneLoads) {
   EXPECT_EQ(guest_call(taos_8003b678, {0, kName, kData, 4}).v0, 1u);
   EXPECT_EQ(on_disk(), old_card);  // until the card is left alone
   run_vblanks(70);
+  mc_wait_writer_for_tests();  // the second's write ends on the card's writer
   EXPECT_FALSE(mc_pending());
   EXPECT_EQ(on_disk(), std::vector<uint8_t>(mc_image(), mc_image() + kCardSize));
   mc_init(card_path_);

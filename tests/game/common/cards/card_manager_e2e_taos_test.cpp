@@ -19,6 +19,7 @@
 #include "game/common/menus/menu_work.h"
 #include "game/common/sdk/pad/pad_input.h"
 #include "runtime/memcard.h"
+#include "runtime/card_writer.h"
 #include "runtime/services.h"
 #include "tests/game/tamain/cards/card_manager_kit.h"
 #include "tests/game/tamain/menus/menu_picture_kit.h"
@@ -186,9 +187,11 @@ class CardManagerTaosRunTest : public TaosCardRunTest {
     const std::string s = read_file(card_path_);
     return std::vector<uint8_t>(s.begin(), s.end());
   }
-  // The card file once the card is left alone.
+  // The card file once the card is left alone (and the card's writer has
+  // ended the second's write).
   std::vector<uint8_t> settled() {
     run_vblanks(70);
+    mc_wait_writer_for_tests();
     EXPECT_FALSE(mc_pending());
     return on_disk();
   }
