@@ -7,6 +7,9 @@
 #         -DSECONDS=<n> -P check_plain_boot.cmake
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
+# A test reaches for no network: the settings turn the title's news off, as
+# a player's tarecomp.ini does (with --disc the release check is not made).
+file(WRITE ${DATA}/tarecomp.ini "[news]\nenabled=0\n")
 # Under wine the program names the file system through its drive Z:.
 set(drive "")
 if(RUNNER)
@@ -23,7 +26,7 @@ endif()
 file(STRINGS ${DATA}/tarecomp.log lines)
 set(faults "")
 foreach(line IN LISTS lines)
-  if(line MATCHES "break at|FATAL|not found|not loaded|left out|missing|no setting|no clip|not in its|not in the|did not load|past its")
+  if(line MATCHES "break at|FATAL|not found|not loaded|left out|missing|no setting|no clip|not in its|not in the|did not load|past its|news: ")
     list(APPEND faults "${line}")
   endif()
 endforeach()
