@@ -19,7 +19,7 @@ set(TA_DISC_KITS
     ${TA_RACE_KITS} ${_k}/game_disc_kit.cpp ${_k}/game_disc_run.cpp
     ${_k}/game_disc_career.cpp ${_k}/game_disc_race.cpp ${_k}/game_disc_race_tables.cpp
     ${_k}/game_disc_licence.cpp ${_k}/game_disc_ending.cpp ${_k}/game_disc_time_trial.cpp
-    ${_k}/game_disc_arcade_end.cpp
+    ${_k}/game_disc_arcade_end.cpp ${_k}/game_disc_menus.cpp
     ${_k}/common/sdk/cd/cd_engine_kit.cpp
     ${_k}/common/sdk/gpu/gpu_cells_kit.cpp ${_k}/common/sdk/gpu/gpu_kit.cpp ${_k}/common/movies/movie_kit.cpp
     ${_k}/common/movies/movie_clip_kit.cpp ${_k}/common/sdk/spu/spu_kit.cpp ${_k}/common/format_tables.cpp

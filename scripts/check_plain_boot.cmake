@@ -5,13 +5,17 @@
 # end, or when the program ended on its own before the time was up. With
 # HD_TITLE on it fails too unless the log says the HD front end drew the
 # title screen (the line the front end writes when a screen first comes up).
-# SETTINGS, when given, is written as the program's settings file first.
+# SETTINGS, when given, is added to the program's settings file.
 #   cmake -DEXE=<program> [-DRUNNER=wine] -DDISC=<disc.cue> -DDATA=<folder>
 #         -DSECONDS=<n> [-DHD_TITLE=ON] [-DSETTINGS=<text>] -P check_plain_boot.cmake
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
+# A test reaches for no network: the settings turn the title's news off, as
+# a player's tarecomp.ini does (with --disc the release check is not made);
+# SETTINGS comes after, for a run that sets more.
+file(WRITE ${DATA}/tarecomp.ini "[news]\nenabled=0\n")
 if(SETTINGS)
-  file(WRITE ${DATA}/tarecomp.ini "${SETTINGS}\n")
+  file(APPEND ${DATA}/tarecomp.ini "${SETTINGS}\n")
 endif()
 # Under wine the program names the file system through its drive Z:.
 set(drive "")
@@ -29,7 +33,7 @@ endif()
 file(STRINGS ${DATA}/tarecomp.log lines)
 set(faults "")
 foreach(line IN LISTS lines)
-  if(line MATCHES "break at|FATAL|not found|not loaded|left out|missing|no setting|no clip|not in its|not in the|did not load|past its")
+  if(line MATCHES "break at|FATAL|not found|not loaded|left out|missing|no setting|no clip|not in its|not in the|did not load|past its|news: ")
     list(APPEND faults "${line}")
   endif()
 endforeach()

@@ -35,6 +35,7 @@
 #include "tests/game/taos/taos_sound_kit.h"
 
 #include <cstring>
+#include <utility>
 
 namespace whole_game {
 
@@ -215,6 +216,14 @@ void plant_taos() {
   put_str(kTaosTitleArchiveName, "\\TITLE.ARC");
   put_str(kTaosDemoName, "\\DEMO.DAT");
   put_str(kTaosDemoEntryFormat, "DEMO%d");
+  // The demo replay's reports, each in the room its place leaves: no entry
+  // of the name, the entry found, the copy, each link, the check, a bad and
+  // a good sum.
+  const std::pair<uint32_t, const char*> demo_reports[] = {
+      {0x8004b454, "no demo %s\n"}, {0x8004b46c, "demo %d: %s\n"}, {0x8004b47c, "copy\n"},
+      {0x8004b488, "%d\n"},         {0x8004b48c, "ck\n"},          {0x8004b490, "bad demo\n"},
+      {0x8004b4a0, "sum %x\n"}};
+  for (const auto& [at, format] : demo_reports) put_str(at, format);
   put_str(kTaosSoundKey, "SNDARC");
   put_str(kTaosMusicKey, "MUSIC");
   // The launch table: the race executable but for index 1, the title's

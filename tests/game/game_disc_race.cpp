@@ -174,13 +174,14 @@ void align(Bytes& f) { f.resize((f.size() + 3) & ~size_t(3), 0); }
 
 // The game data file: the courses' names (twice: short and long) and
 // records, the forty car codes "CARmc" with their colour lists and names,
-// the music clip "M01", the movie clip table (tests/game/game_disc_ending.h),
+// the music clips (music_clip_names()), the movie clip table (tests/game/game_disc_ending.h),
 // the settings (the car data file's with its unpacked size).
 Bytes game_data_file(uint32_t car_data_bytes) {
   Bytes f(kGdData, 0);
   put16(f, kGdCourses, kCourseCount);
   put16(f, kGdCars, kMakers * kCarsAMaker);
-  put16(f, kGdMusic, 1);
+  const std::vector<std::string> music = music_clip_names();
+  put16(f, kGdMusic, uint32_t(music.size()));
   auto course_names = [&f] {
     for (uint32_t k = 0; k < kCourseCount; ++k) put_name(f, course_name(course_at(k)));
     align(f);
@@ -212,11 +213,16 @@ Bytes game_data_file(uint32_t car_data_bytes) {
   align(f);
   for (uint32_t k = 0; k < kMakers * kCarsAMaker; ++k) put_name(f, "CAR NAME " + std::to_string(k));
   align(f);
-  put_name(f, "M01");
+  for (const std::string& m : music) put_name(f, m);
   align(f);
-  const Bytes clip = {0, 0, 0, 0, 2, 0, 0, 0};
-  f.insert(f.end(), clip.begin(), clip.end());
-  put_name(f, "M01");
+  for (uint32_t k = 0; k < music.size(); ++k) {
+    const MusicClip c = music_clip(k);
+    const size_t at = f.size();
+    f.resize(at + 8, 0);
+    put32(f, at, c.start);
+    put32(f, at + 4, c.sectors);
+  }
+  for (const std::string& m : music) put_name(f, m);
   align(f);
   const Bytes clips = ending_disc::clip_table();
   put16(f, kGdTableE, ending_disc::kClips);
@@ -228,6 +234,7 @@ Bytes game_data_file(uint32_t car_data_bytes) {
         std::string("CARSARC=\\CARS.ARC"), std::string(kLicencePictureKey) + "=\\LIC.ARC",
         std::string(kTrophyKey) + "=\\TROPHY.ARC", std::string(whole_game::kNameSlotSettings[0]),
         std::string(whole_game::kNameSlotSettings[1]),
+        std::string(kPitGraphicsKey) + "=\\PIT.ARC",
         std::string(whole_game::kCarDataKey) + "=\\CARS.DAT," + std::to_string(car_data_bytes)}) {
     f.insert(f.end(), s.begin(), s.end());
     f.push_back(0);
@@ -472,6 +479,8 @@ void plant_race() {
   plant_race_set_up();
   plant_licence_screens();
   plant_pit_screens();
+  plant_pit_graphics();
+  plant_menu_music();
   plant_race_event_screens();
   plant_time_trial_menu();
   plant_arcade_result_screens();
@@ -695,6 +704,8 @@ std::vector<fixture::IsoFile> data_files(const Bad& bad) {
   replace("MOVIE.STR;1", ending_disc::movie_file());
   replace("LIC.ARC;1", licence_archive());
   replace("TROPHY.ARC;1", trophy_archive());
+  replace("MUSIC.XA;1", music_file());
+  replace("PIT.ARC;1", pit_graphics_archive());
   return files;
 }
 

@@ -206,6 +206,26 @@ constexpr uint32_t kAfterRaceItemCount = 3, kAfterRaceExit = 2;
 extern const char* const kAfterRaceItems[kAfterRaceItemCount];
 void plant_arcade_result_screens();
 
+// In tamain's image and on the disc (tests/game/game_disc_menus.cpp): the
+// menu music numbers kFirstMenuMusic to kLastMenuMusic of the race
+// executable's menus named "M15" to "M22" in its music name table, and the
+// game data's clips: "M01" (clip 0), then those, clip k (on channel k & 3)
+// a run of the music file MUSIC.XA; and the pit settings' sprite tables,
+// the key of the graphics setting and the archive PIT.ARC it names
+// (pictures 0 to 22 of 4-bit texels, entry 23 unused, entries 24 to 27 the
+// modes' texts of the before-race menu).
+constexpr uint32_t kFirstMenuMusic = 15, kLastMenuMusic = 22;
+struct MusicClip {
+  uint32_t start, sectors;  // from the music file's first sector
+};
+std::vector<std::string> music_clip_names();
+MusicClip music_clip(uint32_t k);
+Bytes music_file();
+void plant_menu_music();
+inline constexpr char kPitGraphicsKey[] = "MENUGFX";
+void plant_pit_graphics();
+Bytes pit_graphics_archive();
+
 // Bad data on the disc, each by itself.
 struct Bad {
   bool car_section_past_end = false;

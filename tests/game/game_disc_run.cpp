@@ -344,6 +344,7 @@ namespace {
 // keeps nothing), with the run's pad, count and switch log chained behind
 // the host's answers.
 int g_mode = 0;
+constexpr char kNoNewsSettings[] = "[news]\nenabled=0\n";
 
 void start_run(int original_game, bool keep_settings = false) {
   if (!g_kept.held) {
@@ -355,7 +356,16 @@ void start_run(int original_game, bool keep_settings = false) {
   g_running = true;
   g_kept.renderer = g_renderer;  // the kit's, as the reset left it
   // A run resumed from a state goes on with the settings file it left.
-  if (!keep_settings) std::remove("tarecomp.ini");
+  // Else every setting at its default but the title screen's news, which a
+  // run never fetches: a test does not reach for the network. The settings
+  // file says so as a player's would ([news] enabled=0).
+  if (!keep_settings) {
+    std::remove("tarecomp.ini");
+    if (std::FILE* ini = std::fopen("tarecomp.ini", "wb")) {
+      std::fputs(kNoNewsSettings, ini);
+      std::fclose(ini);
+    }
+  }
   config_load("tarecomp.ini");
   g_mode = original_game;
   if (original_game != 0) config_original_game(original_game);
@@ -463,27 +473,17 @@ Leg leg(PadScript pad, uint64_t limit) {
 }
 
 bool log_line_is_fault(const std::string& line) {
+  // And any line of the news reader: a run never fetches the news.
   static const char* const kSays[] = {"break at", "FATAL",       "not found",   "not loaded",
                                       "left out", "missing",     "no setting",  "no clip",
-                                      "not in its", "not in the", "did not load", "past its"};
+                                      "not in its", "not in the", "did not load", "past its",
+                                      "news: "};
   for (const char* s : kSays)
     if (line.find(s) != std::string::npos) return true;
   return false;
 }
 
 namespace {
-
-// What the disc does not carry yet, said here once rather than in every
-// test: the menus' music clips (taos's and tamain's name tables name no
-// clip) and the pit settings' menu graphics (no setting names them). Either
-// put on the disc shifts the championship race's start by some frames, and
-// its field then piles up in the first corner and takes the player's drive
-// out (tests/game/whole_game_career_ending_test.cpp), so both wait for a
-// drive that gets round a stopped car.
-constexpr const char* kNotYetOnTheDisc[] = {
-    "no clip of that name on the disc",
-    "pit settings: the game data has no setting  for the menu graphics",
-};
 
 bool said_in(const std::string& line, const std::vector<std::string>& parts) {
   return std::any_of(parts.begin(), parts.end(), [&line](const std::string& p) { return line.find(p) != std::string::npos; });
@@ -495,9 +495,8 @@ std::vector<std::string> log_faults(const std::vector<std::string>& expected) {
   std::vector<std::string> all = g_earlier_faults, faults;
   if (g_running)
     for (std::string& l : current_faults()) all.push_back(std::move(l));
-  const std::vector<std::string> not_yet(std::begin(kNotYetOnTheDisc), std::end(kNotYetOnTheDisc));
   for (std::string& l : all)
-    if (!said_in(l, expected) && !said_in(l, not_yet)) faults.push_back(std::move(l));
+    if (!said_in(l, expected)) faults.push_back(std::move(l));
   return faults;
 }
 

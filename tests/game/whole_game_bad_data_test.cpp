@@ -105,6 +105,7 @@ TEST(WholeGameLogCheck, TellsTheLinesOfWhatWasNotFoundOrLeftOutFromTheRest) {
       {"menu music 16: no clip of that name on the disc", true},
       {"model file 39: tables end past its 252 bytes", true},
       {"pit settings: the menu graphics file \\PIT.ARC did not load", true},
+      {"news: general: Could not reach GitHub. Check the internet connection.", true},
       {"autosave: saved (tamenu) frame 715", false},
       {"exec: 80010000+71800 stub 80030c4c -> tamenu entry 80010000 (0 bytes) gp=0 sp=801fff00", false},
       {"car view: no car model loaded (index -1): no colours", false},

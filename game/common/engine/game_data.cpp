@@ -298,10 +298,12 @@ void tamain_8006ecec(CPU* cpu) {
 }
 
 // the music file's first sector, once the file is found (looked for without
-// end), with the sound processor's CD input on
+// end), with the sound processor's CD input on. The look-up's record fills
+// sp + 16 to sp + 40 (its name at sp + 24), so the kept registers lie above
+// it: below sp + 40 the name would overwrite the caller's s registers.
 void tamain_8006efbc(CPU* cpu) {
   charge(cpu, 10);
-  GuestFrame<{.size = 48, .ra_at = 40, .s_at = 32, .s_count = 2}> f(cpu);
+  GuestFrame<{.size = 48, .ra_at = 44, .s_at = 40, .s_count = 1}> f(cpu);
   CALL_RA(tamain_8007b5fc, kCallRa, 1);
   if (count(kGameData + kGdMusic) != 0) {
     uint32_t info = f.sp() + 16;

@@ -5,6 +5,8 @@
 #include "files_e2e_test.routines.h"
 #include "tests/game/common/engine/files_kit.h"
 #include "tests/kit/disc_fixture.h"
+#include "tests/kit/game_disc.h"
+#include "tests/kit/guest_kit.h"
 
 #include <string>
 #include <vector>
@@ -99,5 +101,48 @@ TEST_P(FilesMissingDeathTest, ALoaderOfAFileNotOnTheDiscEndsTheProgramNamingIt) 
 
 INSTANTIATE_TEST_SUITE_P(Loaders, FilesMissingDeathTest,
                          ::testing::Values(MissingFile{"file load", false}, MissingFile{"archive entry load", true}));
+
+// The music file's set-up from a cold start: the game data names one clip
+// and the music file, whose directory record the set-up looks up into the
+// record on its stack (24 bytes from sp + 16, the file's name the last 16
+// of them) to take its first sector. The routine's caller keeps its s
+// registers: the record's name never reaches the words the routine keeps
+// them in (guest_call fails a test whose routine did not keep them).
+class MusicFileSetUp : public CdLibTest {
+ protected:
+  static constexpr uint32_t kGameDataName = 0x80160000, kMusicKey = 0x8008e324;
+  void SetUp() override {
+    CdLibTest::SetUp();
+    // The game data: no courses or cars, one clip "M01" (two sectors from
+    // the music file's start), the settings naming the music file.
+    Bytes data(72 + 32, 0);  // the header, the car code table's head
+    data[18] = 1;
+    const Bytes clip = {3, 'M', '0', '1', 0, 0, 0, 0, 2, 0, 0, 0, 3, 'M', '0', '1'};
+    data.insert(data.end(), clip.begin(), clip.end());
+    const std::string settings = std::string("MUSIC=\\MUSIC.XA") + '\0' + '\0';
+    data.insert(data.end(), settings.begin(), settings.end());
+    music_ = file_bytes(2 * kSector, 9);
+    image_ = fixture::iso_image({{"GAME.DAT;1", data}, {"MUSIC.XA;1", music_}});
+    use_image(image_);
+    start_file_layer(kArena, kArenaSize);
+    cold_start();
+  }
+  Bytes image_, music_;
+};
+
+TEST_F(MusicFileSetUp, TakesTheMusicFilesFirstSectorAndKeepsTheCallersRegisters) {
+  identify();
+  put_str(kGameDataName, "\\GAME.DAT");
+  put_str(kMusicKey, "MUSIC");
+  ASSERT_EQ(guest_call(tamain_80069fb8, {kGameDataName, kGameData, 0}).v0, 1u);
+  guest_call(tamain_8006efbc);
+  const uint32_t sp = kKitSp;  // the caller's
+  const Bytes lead(music_.begin(), music_.begin() + 16);
+  EXPECT_EQ(lw(kMusicFileSector), game_disc::first_sector_of(image_, lead));
+  // The record as the look-up left it in the routine's frame: the name at
+  // its sp + 24.
+  const std::string name = "MUSIC.XA;1";
+  EXPECT_EQ(get_bytes(sp - 48 + 24, uint32_t(name.size())), Bytes(name.begin(), name.end()));
+}
 
 }  // namespace
