@@ -8,6 +8,7 @@
 #include "game/tamenu/cars/spec_page.h"
 #include "game/tamenu/program/career_state.h"
 #include "game/tamenu/screens/card_screens.h"
+#include "game/tamenu/screens/notice_state.h"
 #include "game/tamenu/screens/page_table.h"
 #include "game/tamenu/tamenu_data.h"
 #include "tests/game/game_disc_career.h"
@@ -82,6 +83,22 @@ Bytes career_save(uint32_t won) {
   put_word(career, kCareerCheck, save_check_value(career.data(), kCareerCheck));
   std::copy(career.begin(), career.end(), save.begin() + 512);
   return save;
+}
+
+const std::vector<game_run::TamenuScreen>& dealer_walk_screens() {
+  static const std::vector<game_run::TamenuScreen> walk = {
+      {kPageTitle, kFirstHandler},
+      {whole_game::kCareerPageId, kFirstHandler},
+      {whole_game::kDealerPageId, kFirstHandler},
+      {kSpecPageId, kSpecHandler},
+      {kNoticePageId, kNoticeHandler},
+      {whole_game::kDealerPageId, kSpecHandler},
+      {whole_game::kDealerPageId, kFirstHandler},
+      {kPageIdCardSave, kFirstHandler},
+      {kPageIdCardSave, kCardHandler},
+      {kPageIdCardLeft, kFirstHandler},
+  };
+  return walk;
 }
 
 Pad enter_the_last_event(uint64_t) {

@@ -59,6 +59,12 @@ void start();
 // page and, once the car is bought, the dealer's, down first: their second
 // link. The card screens' overwrite question is answered yes.
 game_run::Pad buy_a_car_and_enter_the_licence_test(uint64_t f);
+// The screens the dealer walk shows, in turn: the title page, MY HOME, the
+// dealer page, the car view over "TOYOTA-NEW-INFO", the notice (its
+// "BUY-CONFIRM" and, once bought, "BUY"), the car view again under the id of
+// the page it was opened from (triangle leaves it for that page), the
+// dealer page again, the card screens and the page they leave to.
+const std::vector<game_run::TamenuScreen>& dealer_walk_screens();
 
 // The career the ending's walk starts from: well on, with money, one car
 // (the disc maker's car 0, in use), every licence held, and `won` of the

@@ -98,25 +98,8 @@ class WholeGameCareer : public game_run::GameDiscTest {
   }
 };
 
-// The screens of the walk, in turn, and the pictures taken 30 frames into
-// each: the title page, MY HOME, the dealer page, the car view over
-// "TOYOTA-NEW-INFO", the notice (its "BUY-CONFIRM" and, once bought, "BUY"), the
-// car view again, the dealer page again, the card screens and the page
-// they leave to.
-const Screen kWalk[] = {
-    {kPageTitle, kFirstHandler},
-    {whole_game::kCareerPageId, kFirstHandler},
-    {whole_game::kDealerPageId, kFirstHandler},
-    {kSpecPageId, kSpecHandler},
-    {kNoticePageId, kNoticeHandler},
-    // The notice closed: the car view again, under the id of the page it
-    // was opened from; triangle leaves it for that page.
-    {whole_game::kDealerPageId, kSpecHandler},
-    {whole_game::kDealerPageId, kFirstHandler},
-    {kPageIdCardSave, kFirstHandler},
-    {kPageIdCardSave, kCardHandler},
-    {kPageIdCardLeft, kFirstHandler},
-};
+// The pictures taken 30 frames into each screen of the dealer walk
+// (career_walk::dealer_walk_screens()).
 const char* const kWalkPictures[] = {"career_title", "career_page",       "dealer",      "dealer_car",
                                      "dealer_notice", "dealer_car_bought", "dealer_after", nullptr,
                                      "card_save",     "saved"};
@@ -146,16 +129,18 @@ TEST_F(WholeGameCareer, ANewCareerBuysACarAtTheDealerSavesItAndEntersTheFirstLic
     if (bought_at == 0 && car_count() > 0) bought_at = game_run::log().frames;
     // The notice's page once bought: the same screen, another page.
     if (bought_at != 0 && game_run::log().frames == bought_at + 30) game_run::capture("dealer_bought");
+    const std::vector<Screen>& walk = career_walk::dealer_walk_screens();
     const size_t k = g_seen.screens.size();
-    if (k == 0 || k > std::size(kWalk) || g_seen.on_screen() != 30 || !(g_seen.screens[k - 1] == kWalk[k - 1])) return;
+    if (k == 0 || k > walk.size() || g_seen.on_screen() != 30 || !(g_seen.screens[k - 1] == walk[k - 1])) return;
     if (kWalkPictures[k - 1] != nullptr) game_run::capture(kWalkPictures[k - 1]);
   });
   ASSERT_TRUE(leg_to_switch(career_walk::buy_a_car_and_enter_the_licence_test, 4000)) << "tamenu came back from its entry";
   EXPECT_EQ(game_run::resident(), "tamain");
-  ASSERT_EQ(g_seen.screens.size(), std::size(kWalk));
-  for (size_t i = 0; i < std::size(kWalk); ++i) {
-    EXPECT_EQ(g_seen.screens[i].page, kWalk[i].page) << "screen " << i;
-    EXPECT_EQ(g_seen.screens[i].handler, kWalk[i].handler) << "screen " << i;
+  const std::vector<Screen>& walk = career_walk::dealer_walk_screens();
+  ASSERT_EQ(g_seen.screens.size(), walk.size());
+  for (size_t i = 0; i < walk.size(); ++i) {
+    EXPECT_EQ(g_seen.screens[i].page, walk[i].page) << "screen " << i;
+    EXPECT_EQ(g_seen.screens[i].handler, walk[i].handler) << "screen " << i;
   }
   EXPECT_NE(bought_at, 0u);
 

@@ -519,22 +519,7 @@ class Chain : public game_run::GameDiscTest {
     }, 5000)) << "tamenu came back from its entry";
     ASSERT_EQ(game_run::resident(), "tamain");
     ASSERT_NE(g_bought_at, 0u) << "no car bought";
-    // The screens in turn: the title page, MY HOME, the dealer, its car
-    // view, the notice, the car view bought, the dealer again, the card
-    // screens and the page they leave to.
-    const std::vector<game_run::TamenuScreen> want = {
-        {kPageTitle, kFirstHandler},
-        {whole_game::kCareerPageId, kFirstHandler},
-        {whole_game::kDealerPageId, kFirstHandler},
-        {kSpecPageId, kSpecHandler},
-        {kNoticePageId, kNoticeHandler},
-        {whole_game::kDealerPageId, kSpecHandler},
-        {whole_game::kDealerPageId, kFirstHandler},
-        {kPageIdCardSave, kFirstHandler},
-        {kPageIdCardSave, kCardHandler},
-        {kPageIdCardLeft, kFirstHandler},
-    };
-    EXPECT_EQ(g_screens.screens, want);
+    EXPECT_EQ(g_screens.screens, career_walk::dealer_walk_screens());
     // The car bought with the career's money, 10,000 credits less the
     // catalogue's 6,500; the licence kept; all of it on the card.
     EXPECT_EQ(parked_word(kHandoverMoney), 10000u - whole_game::kDealerCarPrice / 100);

@@ -253,6 +253,13 @@ void plant_element_cases() {
   for (uint32_t i = 0; i < 6; ++i) sw(kCases + 4 * i, cases[i]);
 }
 
+void plant_career_page_engine(const std::function<void(NativeFn&, NativeFn)>& stand_in) {
+  plant_page_engine(stand_in);
+  stand_in(TA_SLOT(tamenu_80017d18), tamenu_80017d18);
+  plant_career_link_names();
+  plant_element_cases();
+}
+
 std::vector<uint8_t> image_map_page(const std::string& file, const std::vector<std::string>& links,
                                     const std::vector<uint8_t>& elements) {
   std::vector<MapArea> areas;

@@ -85,6 +85,11 @@ void plant_career_link_names();
 // start, table and rule cases.
 void plant_element_cases();
 
+// plant_page_engine with the game's own link codes and element dispatch on
+// the career's tables (plant_career_link_names, plant_element_cases), for
+// the walks that run the page frame as the career runs it.
+void plant_career_page_engine(const std::function<void(NativeFn&, NativeFn)>& stand_in);
+
 // A page script of an image map of rectangle links (title, the map, a link
 // 50 x 30 per name, the i-th at (40 + 60 i, 200), the closers), as the
 // page files hold them; synthetic.

@@ -81,14 +81,10 @@ class CarViewE2e : public TamenuMainTest {
     // element case tables; every page the screens open is the test's page
     // of the car screens' links, and the dealer's page is up.
     guest_call(tamenu_8004522c, {kPageHeap, kPageHeapBytes});
-    plant_page_engine([this](NativeFn& slot, NativeFn fn) {
+    plant_career_page_engine([this](NativeFn& slot, NativeFn fn) {
       saved_.push_back({&slot, slot});
       slot = fn;
     });
-    saved_.push_back({&TA_SLOT(tamenu_80017d18), TA_SLOT(tamenu_80017d18)});
-    TA_SLOT(tamenu_80017d18) = tamenu_80017d18;
-    plant_career_link_names();
-    plant_element_cases();
     std::vector<MapArea> areas;
     for (uint16_t i = 0; i < std::size(kLinks); ++i)
       areas.push_back({uint16_t(20 + 100 * i), 400, uint16_t(100 + 100 * i), 440, kLinks[i]});

@@ -93,11 +93,8 @@ class CardScreensE2e : public TamenuCardRunTest {
     // The page engine on the card run's heap, with an archive holding every
     // page the screens show: the tables' pages, those under the game's
     // names and the page they leave to, each with one OK link.
-    plant_page_engine([this](NativeFn& slot, NativeFn fn) { swap(slot, fn); });
     // The game's link codes and element dispatch, on the career's tables.
-    swap(TA_SLOT(tamenu_80017d18), tamenu_80017d18);
-    plant_career_link_names();
-    plant_element_cases();
+    plant_career_page_engine([this](NativeFn& slot, NativeFn fn) { swap(slot, fn); });
     std::vector<std::pair<std::string, Bytes>> pages;
     auto add = [&](const std::string& name) {
       pages.push_back({name, image_map_areas(name + ".HTM", {{100, 400, 180, 430, "OK"}},

@@ -74,14 +74,10 @@ class ShopE2eTest : public TamenuMainTest {
     sh(kPageId, 160);
     // The page engine on a heap of its own, the pages it opens.
     guest_call(tamenu_8004522c, {kPageHeap, kPageHeapBytes});
-    plant_page_engine([this](NativeFn& slot, NativeFn fn) {
+    plant_career_page_engine([this](NativeFn& slot, NativeFn fn) {
       saved_.push_back({&slot, slot});
       slot = fn;
     });
-    saved_.push_back({&TA_SLOT(tamenu_80017d18), TA_SLOT(tamenu_80017d18)});
-    TA_SLOT(tamenu_80017d18) = tamenu_80017d18;
-    plant_career_link_names();
-    plant_element_cases();
     std::vector<std::pair<std::string, std::vector<uint8_t>>> pages;
     for (const char* name : {"SHOP165", "NOTICE", "FITTED", "FITPG"}) pages.push_back({name, shop_page(name)});
     plant_page_archive(pages);
