@@ -153,6 +153,10 @@ void save_if_changed(const Exe& e) {
   else
     title_frame(e, image.data());
   std::memcpy(image.data() + kSaveCareer, snap.data(), kCareerSize);
+  // The result speaks of the card image: it fails when the card is missing or
+  // full, its save damaged, or its changes not being saved at all. The file's
+  // own write ends later, off this frame; a disk that refuses it is told by
+  // the card itself, and the write tried again.
   if (mc_host_write(kTaSaveName, image.data(), image.size())) {
     rt_log(0, "autosave: saved (%s) frame %llu", e.name, (unsigned long long)frame_number(g_cpu.cycles));
     g_enhance_host.save_popup("Progress saved", "Autosave  -  Memory Card 1");

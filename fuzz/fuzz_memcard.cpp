@@ -9,6 +9,7 @@
 #include "runtime/mem.h"
 #include "runtime/guest.h"
 #include "runtime/memcard.h"
+#include "runtime/card_writer.h"
 
 #include <array>
 
@@ -216,5 +217,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_rest(before.data(), mc_image(), allowed);
   }
   for (const Open& f : open) mc_close(f.fd);
+  mc_wait_writer_for_tests();  // the host's last write ends before the next input's file is put
   return 0;
 }

@@ -318,25 +318,29 @@ bool save() {
   return true;
 }
 
-// save() with the file written by the writer: the result is taken in at a
-// later vertical blank.
-void save_in_background() {
+// save() with the file written by the writer: true when the image is handed
+// over (or the card has no file), false when the card is not to be written.
+// The write's own result is taken in at a later vertical blank.
+bool save_in_background() {
+  drain();  // one write at a time; the last one's result is taken in first
   in_request = false;
   Ready r = ready_to_write();
   if (r == Ready::kGo) {
     std::memcpy(sent, img, kCardSize);
     sent_changes = changes;
     in_flight = true;
+    pending = true;  // until the write's result is taken in
     writer().submit(path, sent, kCardSize, changes);
-    return;
+    return true;
   }
   if (r == Ready::kNoFile) {
     std::memcpy(committed, img, kCardSize);
     pending = false;
-    return;
+    return true;
   }
   pending = saving;
   quiet_frames = 0;
+  return false;
 }
 
 // Before an operation of the game's changes the card: the first of a
@@ -645,13 +649,16 @@ bool mc_host_write(const std::string& name, const uint8_t* data, size_t size) {
     if (n) std::memcpy(d, data + done, n);
     done += n;
   }
-  // Whole in itself, it reaches the file at once, unless a request of the
-  // game's is under way: then it goes with that.
+  // Whole in itself, the card takes it at once and its file is handed to the
+  // writer (this runs mid-race, and the disk's time would stall a frame),
+  // unless a request of the game's is under way: then it goes with that. The
+  // result speaks of the card: a write the disk then refuses is told at a
+  // later vertical blank and tried again after the quiet second.
   const bool joins = in_request;
   std::memcpy(img, work.data(), kCardSize);
   ++changes;
   note_ta(name);
-  return joins ? change() : save();
+  return joins ? change() : save_in_background();
 }
 
 void mc_vblank() {

@@ -310,6 +310,7 @@ TEST_F(Card, HostFileCalls) {
   ASSERT_EQ(got.size(), 2u * 8192);
   EXPECT_TRUE(std::equal(save.begin(), save.end(), got.begin()));
   EXPECT_EQ(got[9000], 0);
+  mc_wait_writer_for_tests();  // the file is written by the card's writer
   EXPECT_EQ(disk(), image_copy());
 
   save[0] = 0x42;
@@ -330,6 +331,7 @@ TEST_F(Card, FailedWriteKeepsThePreviousFileAndIsReported) {
   start();
   std::vector<uint8_t> first(100, 0x11), second(100, 0x22);
   ASSERT_TRUE(mc_host_write(kTaSaveName, first.data(), first.size()));
+  mc_wait_writer_for_tests();  // the file is written by the card's writer
   std::vector<uint8_t> saved = disk();
   // No file can be opened: the temporary cannot be made.
   rlimit old{};
@@ -337,20 +339,30 @@ TEST_F(Card, FailedWriteKeepsThePreviousFileAndIsReported) {
   rlimit none = old;
   none.rlim_cur = 0;
   setrlimit(RLIMIT_NOFILE, &none);
+  // The host's write changes the card at once; its file's write fails on
+  // the writer and is told when its result is taken in, as at a vertical
+  // blank.
   bool wrote = mc_host_write(kTaSaveName, second.data(), second.size());
+  mc_wait_writer_for_tests();
+  setrlimit(RLIMIT_NOFILE, &old);  // the log is read back through a file
+  EXPECT_TRUE(wrote);
+  EXPECT_NE(last_log_line().find("cannot write"), std::string::npos) << last_log_line();
+  EXPECT_TRUE(mc_pending());  // the change waits for the next try
+  EXPECT_EQ(disk(), saved);
+  setrlimit(RLIMIT_NOFILE, &none);
   int32_t fd = open("bu00:" + std::string(kTaSaveName), 0);
   int32_t game_wrote = mc_write(fd, kBuf, 4);
   mc_close(fd);
   setrlimit(RLIMIT_NOFILE, &old);
-  EXPECT_FALSE(wrote);
-  EXPECT_NE(last_log_line().find("cannot write"), std::string::npos);
-  EXPECT_EQ(disk(), saved);
   EXPECT_EQ(game_wrote, -1);  // the game hears of it too
-  // the card in memory holds the newer save, and the next write stores it
+  EXPECT_EQ(disk(), saved);
+  // the card in memory holds the newer save, and the quiet second's write
+  // stores it
   std::vector<uint8_t> got;
   mc_host_read(kTaSaveName, got);
   EXPECT_EQ(got[10], 0x22);
-  ASSERT_TRUE(mc_host_write(kTaSaveName, second.data(), second.size()));
+  settle();
+  EXPECT_FALSE(mc_pending());
   EXPECT_EQ(disk(), image_copy());
   EXPECT_EQ(leftovers(), 0);
 }
@@ -363,6 +375,7 @@ TEST_F(Card, ARequestReachesTheFileOnceItHasEnded) {
   start();
   std::vector<uint8_t> first(8192, 0x11);
   ASSERT_TRUE(mc_host_write(kTaSaveName, first.data(), first.size()));
+  mc_wait_writer_for_tests();  // the file is written by the card's writer
   const std::vector<uint8_t> old = disk();
   const std::string name = std::string("bu00:") + kTaSaveName;
   ASSERT_TRUE(mc_erase(name));
@@ -452,6 +465,7 @@ TEST_F(Card, ABlockedWritePartWayFailsTheSaveAndKeepsTheOld) {
   start();
   std::vector<uint8_t> first(8192, 0x11);
   ASSERT_TRUE(mc_host_write(kTaSaveName, first.data(), first.size()));
+  mc_wait_writer_for_tests();  // the file is written by the card's writer
   const std::vector<uint8_t> old = disk(), card = image_copy();
   const std::string name = std::string("bu00:") + kTaSaveName;
   ASSERT_TRUE(mc_erase(name));
@@ -494,6 +508,7 @@ TEST_F(Card, APlantedTemporaryLinkDoesNotRedirectTheCard) {
   if (ec) GTEST_SKIP() << "no links here";
   std::vector<uint8_t> save(100, 0x5A);
   ASSERT_TRUE(mc_host_write(kTaSaveName, save.data(), save.size()));
+  mc_wait_writer_for_tests();  // the file is written by the card's writer
   EXPECT_EQ(read_file(victim), "not the card");
   EXPECT_EQ(disk(), image_copy());
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path_ + ".tmp")));
@@ -555,6 +570,7 @@ TEST_F(Card, ForeignFileIsKeptAside) {
     EXPECT_EQ(frame(0)[0], 'M');
     ASSERT_TRUE(mc_host_write("FIRST", nullptr, 0));
     EXPECT_EQ(bytes_of(read_file(path_ + ".foreign")), foreign);
+    mc_wait_writer_for_tests();
     EXPECT_EQ(disk(), image_copy());
   }
   // an earlier one kept aside is not replaced
@@ -570,6 +586,7 @@ TEST_F(Card, SaveThatDoesNotFitKeepsTheOld) {
   std::vector<uint8_t> old(2 * 8192, 0x5A), other(13 * 8192, 0x0F), bigger(3 * 8192, 0xA5);
   ASSERT_TRUE(mc_host_write(kTaSaveName, old.data(), old.size()));
   ASSERT_TRUE(mc_host_write("OTHER", other.data(), other.size()));
+  mc_wait_writer_for_tests();  // the file is written by the card's writer
   std::vector<uint8_t> was = image_copy(), on_disk = disk();
   EXPECT_FALSE(mc_host_write(kTaSaveName, bigger.data(), bigger.size()));
   EXPECT_NE(last_log_line().find("no room"), std::string::npos);
@@ -744,6 +761,37 @@ TEST_F(CardWriterOff, TheVblankDoesNotWaitForASlowDisk) {
   EXPECT_EQ(writes(), 1);
   EXPECT_TRUE(mc_pending());
   EXPECT_EQ(disk(), old);
+  let_go();
+  mc_wait_writer_for_tests();
+  EXPECT_FALSE(mc_pending());
+  EXPECT_EQ(disk(), image_copy());
+  EXPECT_EQ(writes(), 1);
+  EXPECT_EQ(leftovers(), 0);
+}
+
+// The autosave's whole-file write, which comes mid-race, changes the card at
+// once and hands the file over: it returns while the disk holds the write,
+// the file keeps the old save meanwhile, and ends as the card once let go.
+TEST_F(CardWriterOff, TheAutosaveDoesNotWaitForASlowDisk) {
+  start();
+  std::vector<uint8_t> first(100, 0x31), second(100, 0x32);
+  ASSERT_TRUE(mc_host_write(kTaSaveName, first.data(), first.size()));
+  mc_wait_writer_for_tests();
+  const std::vector<uint8_t> old = disk();
+  disk_.hold = true;
+  mc_replace_for_tests(driven_replace);
+  EXPECT_TRUE(mc_host_write(kTaSaveName, second.data(), second.size()));
+  wait_entered();
+  {
+    std::lock_guard<std::mutex> lock(disk_.m);
+    EXPECT_FALSE(disk_.held_too_long);  // the write came back before the disk let go
+  }
+  std::vector<uint8_t> got;
+  ASSERT_TRUE(mc_host_read(kTaSaveName, got));
+  EXPECT_EQ(got[10], 0x32);  // the card holds the new save already
+  EXPECT_TRUE(mc_pending());
+  EXPECT_EQ(disk(), old);
+  for (int i = 0; i < 30; ++i) mc_vblank();  // frames go on meanwhile
   let_go();
   mc_wait_writer_for_tests();
   EXPECT_FALSE(mc_pending());

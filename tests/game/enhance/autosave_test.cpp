@@ -20,6 +20,7 @@
 #include "host/panel_services.h"
 #include "host/runtime_links.h"
 #include "runtime/memcard.h"
+#include "runtime/card_writer.h"
 #include "runtime/sched.h"
 #include "settings/config.h"
 #include "tests/game/enhance/enhance_kit.h"
@@ -447,6 +448,7 @@ class AutosaveRunTime : public AutosaveTest {
     cars(kMenuBlock, {0x0011, 0x0020, 0x3005});
     const Bytes save = new_file(0x13, kMenuIcon, record(kMenuBlock));
     ASSERT_TRUE(mc_host_write(kTaSaveName, save.data(), save.size()));  // the game's last save
+    mc_wait_writer_for_tests();  // its file is written by the card's writer
     on_disk_ = read_file(path_);
   }
   void TearDown() override {
@@ -475,6 +477,7 @@ TEST_F(AutosaveRunTime, TheChangedGarageIsWrittenToTheCardFileOnce) {
   const std::vector<std::string> saved = lines();
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].rfind("autosave: saved (tamenu) frame ", 0), 0u);
+  mc_wait_writer_for_tests();
   const std::string disk = read_file(path_);
   EXPECT_NE(disk, on_disk_);
   EXPECT_EQ(disk, std::string(reinterpret_cast<const char*>(mc_image()), kCardSize));
@@ -495,6 +498,7 @@ TEST_F(AutosaveRunTime, BothPreservationModesLeaveTheCardFileAsItWas) {
     g_cfg.autosave = 0;
     play();
     EXPECT_TRUE(lines().empty());
+    mc_wait_writer_for_tests();  // a write handed over would end here
     EXPECT_EQ(read_file(path_), on_disk_);
   }
 }

@@ -80,6 +80,7 @@ class CardScreensRunTest : public TaosCardRunTest {
 TEST_F(CardScreensRunTest, TheStartPathRestoresASavedCareer) {
   const std::vector<uint8_t> bytes = save(5, 0x80, 0xFF);
   ASSERT_TRUE(mc_host_write(kTaSaveName, bytes.data(), bytes.size()));
+  mc_wait_writer_for_tests();  // its file is written by the card's writer
   const std::vector<uint8_t> card = on_disk();
   for (uint32_t i = 0; i < kRecordBytes; i += 4) sw(kCareer + i, 0xDEADBEEF);
 
@@ -130,6 +131,7 @@ TEST_F(CardScreensRunTest, ASaveBlockedPartWayKeepsTheOldAndTheNextOneLoads) {
   put_str(kName, kTaSaveName);
   const std::vector<uint8_t> old = save(1, 0x40, 0x40);
   ASSERT_TRUE(mc_host_write(kTaSaveName, old.data(), old.size()));
+  mc_wait_writer_for_tests();  // its file is written by the card's writer
   const std::vector<uint8_t> old_card = on_disk();
   // a new save as the card manager makes one: the old file erased, then
   // the new one saved (created and written); the temporary cannot be made
