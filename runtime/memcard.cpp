@@ -6,10 +6,11 @@
 // fails or is cut off part-way never leaves a half-made file. Each operation
 // meanwhile rewrites the file with the bytes it holds, so a disk that cannot
 // take a write is known at that operation and the game hears of it; the
-// card then goes back to the file's image. The second's write, which can
-// fall in the middle of a race, goes to a thread of its own; its result is
-// taken in at a later vertical blank, and every other write, the close and
-// the quit wait for it first, so two writes never meet at the file.
+// card then goes back to the file's image. The second's write and the
+// autosave's, which can fall in the middle of a race, go to a thread of
+// their own; the result is taken in at a later vertical blank, and every
+// other write, the close and the quit wait for it first, so two writes never
+// meet at the file.
 #include "runtime/memcard.h"
 #include "runtime/card_writer.h"
 #include "runtime/utf8_file.h"
