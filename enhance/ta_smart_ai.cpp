@@ -187,6 +187,26 @@ namespace {
 // The cap on a speed limit: the lower of the two, or the new one alone.
 void cap_speed(Ai& e, double cap) { e.speed_cap = e.speed_cap < 0 ? cap : std::min(e.speed_cap, cap); }
 
+// The cap keeps a car from running into the one ahead; it must not pin it
+// for good behind a car that has stopped (after a contact, say) where the
+// road leaves no side to pass by. Below 3 the traffic checks stop and the
+// capped car swings round that speed, so a car ahead under 4 is taken as
+// not moving. A car held to a crawl behind one for two seconds is let go
+// and the game's own driving takes it on, as it does without the smart AI,
+// until it is clear of every such car.
+constexpr double kNotMoving = 4;
+constexpr int kLetGoSteps = 60;
+
+// Cap car e behind car j (its planar speed sj); `still` notes a cap from a
+// car not moving, which a car already let go ignores.
+void cap_behind(Ai& e, double cap, double sj, bool& still) {
+  if (sj < kNotMoving) {
+    still = true;
+    if (e.held >= kLetGoSteps) return;
+  }
+  cap_speed(e, cap);
+}
+
 // The offset car `c` aims at before the body, and the per-step rate it
 // moves there: its weave within the band, then the traffic around it.
 void aim(CPU* cpu, int c, uint32_t obj) {
@@ -219,7 +239,7 @@ void aim(CPU* cpu, int c, uint32_t obj) {
     const double lo = e.band_ok ? e.band_lo - 0.3 : -1.5, hi = e.band_ok ? e.band_hi + 0.3 : 1.5;
     const int64_t length = course_maths::course_length();
     const uint32_t cars = std::min<uint32_t>(lhu(kCarCount), kRaceCars);
-    bool fast = false, pass_considered = false, defend = false;
+    bool fast = false, pass_considered = false, defend = false, still = false;
     double nearest_side = 1e9, nearest_ahead = 1e9, defence = 0;
     for (uint32_t j = 0; j < cars; ++j) {
       if (int(j) == c) continue;
@@ -245,7 +265,7 @@ void aim(CPU* cpu, int c, uint32_t obj) {
         e.mode = kSideBySide;
         nearest_side = std::abs(g);
         if (g > 0.5 && std::abs(lat - o) < b - 0.3) {
-          cap_speed(e, std::max(fj - 1, 0.0));
+          cap_behind(e, std::max(fj - 1, 0.0), sj, still);
           e.mode = kFollowing;
         }
         fast = true;
@@ -283,7 +303,7 @@ void aim(CPU* cpu, int c, uint32_t obj) {
         if (std::min(std::abs(o - m), std::abs(o - p)) < b - 0.2) {
           const double cap = std::sqrt(std::pow(std::max(fj, 0.0), 2) + std::max(g - 6, 0.0) * spacing);
           if (cap < v) {
-            cap_speed(e, cap);
+            cap_behind(e, cap, sj, still);
             if (e.mode != kPassing) e.mode = kFollowing;
           }
         }
@@ -299,6 +319,15 @@ void aim(CPU* cpu, int c, uint32_t obj) {
       e.mode = kDefending;
     }
     lat = std::clamp(lat, lo, hi);
+    // The count starts once the car crawls behind a car not moving (not
+    // while it still brakes towards one), runs on while such a car holds it
+    // and ends when none is in the way.
+    if (!still)
+      e.held = 0;
+    else if (v < kNotMoving || e.held > 0)
+      e.held = std::min(e.held + 1, kLetGoSteps);
+  } else if (e.held > 0) {
+    e.held = std::min(e.held + 1, kLetGoSteps);  // below the checks' speed, still crawling
   }
   lat = std::clamp(lat, -3.2, 3.2);
   e.want_lat = lat;

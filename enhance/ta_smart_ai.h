@@ -27,6 +27,7 @@ struct SmartAiEntry {
   bool passing = false;          // a car in the way less than 35 ahead
   double lat_rate = 0, prev_lat = 0;  // the own offset's smoothed rate, and at the last step
   int prev_line = -1;
+  int held = 0;                  // steps spent crawling behind a car that is not moving
 };
 // Tests: car `car`'s entry (0-7).
 SmartAiEntry& smart_ai_entry_for_tests(int car);

@@ -508,6 +508,34 @@ TEST_F(SmartAiTraffic, AConfidentCarDefendsAgainstThePlayerClosingFromBehind) {
   }
 }
 
+// The player stands still on line 0 after a contact, 10 units ahead of an
+// AI car at 20 and 22 ahead of another, on line 0 alone: the road (0.9
+// either side) leaves no side to pass by (a stopped car's berth is 3.4). The
+// first car still slows before it reaches the stopped one (held to
+// sqrt(max(g - 6, 0) x 12) at a gap g: under 4 more than 6 behind), but a car
+// that stays held behind a car not moving (at most 3, where the traffic
+// rules stop acting) is let go after 60 steps and the game's own driving
+// takes it on, as it does without the smart AI; the car behind it follows
+// it. Each crawls (under 4) behind the player for the 60 steps and the few
+// to pull away, 80 at most, and is past it and back above 15 by the end.
+// Held for good, each crawls at about 3 (a cap of 0 above 3, none below)
+// for as long as the player stands.
+TEST_F(SmartAiTraffic, CarsHeldBehindAStoppedCarTheyCannotPassAreLetGo) {
+  scene({{10, 0, 0, 20}, {0, 0, 20, 20}, {-12, 0, 20, 20}}, false);
+  const std::vector<Step> steps = run(900);
+  bool short_of_it = false;  // a crawl while more than 6 behind
+  for (const Step& s : steps) short_of_it |= gap(s, 1, 0) > 6 && s.speed[1] < 4;
+  EXPECT_TRUE(short_of_it);
+  for (uint32_t i : {1u, 2u}) {
+    SCOPED_TRACE(i);
+    int crawl = 0;
+    for (const Step& s : steps) crawl += s.speed[i] < 4 && gap(s, i, 0) > 0;
+    EXPECT_LE(crawl, 60 + 20);
+    EXPECT_LT(gap(steps.back(), i, 0), -5);
+    EXPECT_GT(steps.back().speed[i], 15);
+  }
+}
+
 // Alone, each AI car weaves round line 0 by its wander w (its bias and
 // wave, worked out here): with the lines beside, the band is 3.1 either side
 // and the aim 2.5 w; on line 0 alone the band leaves no room (0.6 - 0.6)
