@@ -23,6 +23,7 @@
 #include "runtime/disc.h"
 #include "runtime/exec.h"
 #include "runtime/hook_calls.h"
+#include "runtime/card_writer.h"
 #include "runtime/memcard.h"
 #include "runtime/mem.h"
 #include "runtime/renderer.h"
@@ -420,6 +421,8 @@ void power_cycle() {
 }
 
 void end() {
+  // The card's last write has landed: a caller may remove or read its file.
+  mc_wait_writer_for_tests();
   g_running = false;
   g_earlier_faults.clear();
   g_exec_armed = false;

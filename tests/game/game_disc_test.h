@@ -7,6 +7,7 @@
 #include "game/common/engine/handover.h"
 #include "game/tamenu/program/screens.h"
 #include "runtime/hook_calls.h"
+#include "runtime/card_writer.h"
 #include "runtime/memcard.h"
 #include "runtime/spu.h"
 #include "tests/game/game_disc_run.h"
@@ -53,6 +54,7 @@ class GameDiscTest : public LibTest {
       if (std::none_of(all.begin(), all.end(), [&e](const std::string& l) { return l.find(e) != std::string::npos; }))
         ADD_FAILURE() << "the run's log never said what the test expects: " << e;
     if (!card_path_.empty()) {
+      mc_wait_writer_for_tests();  // no write of the run lands after the removal
       std::error_code ec;
       std::filesystem::remove(card_path_, ec);
       mc_init(kCardPath);

@@ -4,6 +4,7 @@
 #include "tests/kit/taos_resident.h"
 #include "runtime/utf8_file.h"
 #include "runtime/bios.h"
+#include "runtime/card_writer.h"
 #include "runtime/gpu.h"
 #include "runtime/gte.h"
 #include "runtime/otsort.h"
@@ -132,8 +133,11 @@ void guest_reset(KitReset as) {
   gpu_gp1(0x09000000);  // textures on: the GPU's reset keeps an earlier test's switch
   clear_planted();
   if (as == KitReset::kAsMain) {
+    // A blank card, not an earlier test's: its write still on the card's
+    // writer would land after the removal.
+    mc_wait_writer_for_tests();
     std::error_code ec;
-    std::filesystem::remove(kCardPath, ec);  // a blank card, not an earlier test's
+    std::filesystem::remove(kCardPath, ec);
     start_console();
   }
 }
