@@ -17,8 +17,7 @@ struct ReplaceResult {
 // Writes the bytes to a new temporary beside `path`, created exclusively
 // under a name no file had (so a link planted beside the file is never
 // written through), puts them on the disk and renames the temporary over
-// `path`; a rename another process holds up is tried again for about a
-// second. On failure the temporary is removed and `path` is as it was.
+// `path`. On failure the temporary is removed and `path` is as it was.
 ReplaceResult file_replace(const std::string& path, const void* data, size_t size);
 
 // Moving a player's file that holds something else (a damaged or foreign

@@ -62,6 +62,8 @@ FILE* rt_log_to(const char* path) {
   return log_file;
 }
 
+// When the previous log cannot be moved to tarecomp.log.1, the run's first
+// line goes after it in tarecomp.log.
 void rt_log_rotate() {
   std::lock_guard<std::mutex> lock(log_lock());
   close_file();

@@ -15,8 +15,7 @@ FILE* rt_log_to(const char* path);
 void rt_dump_state(CPU* cpu);
 
 // Keeps the previous run's log as tarecomp.log.1 (one generation); the next
-// line starts tarecomp.log afresh. When it cannot be moved there, the next
-// line follows it in tarecomp.log.
+// line starts tarecomp.log afresh.
 void rt_log_rotate();
 // Closes the log file (tests, and the end of the program); the lines that
 // follow are echoed to the error stream again, as before rt_log_to.
