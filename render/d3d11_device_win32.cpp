@@ -73,8 +73,8 @@ class D3D11Device : public DrawDevice {
 
   // Opens with the program `source` (of the kind `kind`); when the compiler
   // refuses it and `second` is given, with the portable program `second`.
-  bool open(HWND hwnd, int w, int h, int scale_x, int scale_y, const char* source,
-            ShaderKind kind, const char* second);
+  bool open(HWND hwnd, int w, int h, int scale_x, int scale_y, const char* source, ShaderKind kind,
+            const char* second);
 
   void upload_vram(const Rect& r, const uint16_t* vram) override {
     D3D11_BOX b = {UINT(r.x0), UINT(r.y0), 0, UINT(r.x1), UINT(r.y1), 1};
@@ -271,7 +271,8 @@ class D3D11Device : public DrawDevice {
   // The back buffer's depth buffer, of its size.
   bool make_back_dsv() {
     ID3D11Texture2D* back = nullptr;
-    if (FAILED(swap_chain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(&back))))
+    if (FAILED(
+            swap_chain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(&back))))
       return false;
     D3D11_TEXTURE2D_DESC d;
     back->GetDesc(&d);
@@ -284,7 +285,8 @@ class D3D11Device : public DrawDevice {
   // draws into has a depth buffer of its size held at 1 and never written,
   // and a pixel passes only below it.
   bool make_keep_buffer(int w, int h, ID3D11DepthStencilView** dsv) {
-    const D3D11_TEXTURE2D_DESC d = texture_desc(w, h, DXGI_FORMAT_D16_UNORM, D3D11_BIND_DEPTH_STENCIL);
+    const D3D11_TEXTURE2D_DESC d =
+        texture_desc(w, h, DXGI_FORMAT_D16_UNORM, D3D11_BIND_DEPTH_STENCIL);
     ID3D11Texture2D* tex = nullptr;
     if (FAILED(device->CreateTexture2D(&d, nullptr, &tex))) return false;
     const HRESULT hr = device->CreateDepthStencilView(tex, nullptr, dsv);
@@ -572,8 +574,9 @@ bool D3D11Device::open(HWND hwnd, int w, int h, int scale_x, int scale_y, const 
     program = second, portable = true;
     compiled = compile_program(&vs, &ps, &fvs, &fps);
     if (compiled)
-      rt_log(0, "D3D11: drawing with the portable shader program (this system's compiler "
-                "refused the full one; textures sampled at the pixel's centre)");
+      rt_log(0,
+             "D3D11: drawing with the portable shader program (this system's compiler "
+             "refused the full one; textures sampled at the pixel's centre)");
   }
   if (compiled && portable) {
     D3D11_DEPTH_STENCIL_DESC dd = {};
@@ -778,8 +781,8 @@ DrawDevice* d3d11_device_open(void* hwnd, int w, int h, int sx, int sy) {
   return d;
 }
 
-DrawDevice* d3d11_device_open_program(void* hwnd, int w, int h, int sx, int sy,
-                                      const char* source, ShaderKind kind) {
+DrawDevice* d3d11_device_open_program(void* hwnd, int w, int h, int sx, int sy, const char* source,
+                                      ShaderKind kind) {
   auto* d = new D3D11Device();
   if (!d->open(static_cast<HWND>(hwnd), w, h, sx, sy, source, kind, nullptr)) {
     delete d;

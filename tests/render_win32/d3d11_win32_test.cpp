@@ -266,8 +266,10 @@ TEST(D3D11Win32, CreatesTheDeviceOrFallsBackOnlyForTheCompiler) {
   // A refusal of the full program is logged, and the portable program said to draw.
   const size_t portable = log.find("D3D11: drawing with the portable shader program");
   const size_t refused = log.find("shader ");
-  if (portable == std::string::npos) EXPECT_EQ(refused, std::string::npos);
-  else EXPECT_LT(refused, portable);
+  if (portable == std::string::npos)
+    EXPECT_EQ(refused, std::string::npos);
+  else
+    EXPECT_LT(refused, portable);
   int w = 0, h = 0;
   d3d11_resize(800, 600);
   ui_output_size(w, h);
@@ -286,7 +288,8 @@ TEST(D3D11Win32, FullProgramPictureAgreesWithTheSoftwareRenderer) {
 // list, transparent texels and semi-transparent textures included.
 TEST(D3D11Win32, PortableProgramPictureAgreesWithTheSoftwareRenderer) {
   for (int k = 1; k <= 2; ++k) {
-    ScaledRenderer* d = open_reduced(320 * k, 240 * k, kPortableShader.c_str(), ShaderKind::kPortable);
+    ScaledRenderer* d =
+        open_reduced(320 * k, 240 * k, kPortableShader.c_str(), ShaderKind::kPortable);
     ASSERT_NE(d, nullptr);
     check_picture(d, true, "portable program");
   }
@@ -299,7 +302,8 @@ TEST(D3D11Win32, PortableProgramPictureAgreesWithTheSoftwareRenderer) {
 // then as a semi-transparent one in its two passes, over a filled background.
 TEST(D3D11Win32, PortableProgramLeavesTheTargetUnderDroppedTexels) {
   for (int k = 1; k <= 2; ++k) {
-    ScaledRenderer* d = open_reduced(320 * k, 240 * k, kPortableShader.c_str(), ShaderKind::kPortable);
+    ScaledRenderer* d =
+        open_reduced(320 * k, 240 * k, kPortableShader.c_str(), ShaderKind::kPortable);
     ASSERT_NE(d, nullptr);
     std::vector<uint16_t> page(64 * 32);
     for (int y = 0; y < 32; ++y)
@@ -319,10 +323,10 @@ TEST(D3D11Win32, PortableProgramLeavesTheTargetUnderDroppedTexels) {
     EXPECT_EQ(a.largest, 0) << "scale " << k;
     EXPECT_EQ(a.identical, 1.0) << "scale " << k;
     const uint16_t* vram = d->vram();
-    EXPECT_EQ(vram[30 * 1024 + 20] & 0x7FFF, 31);                // dropped: red kept
-    EXPECT_EQ(vram[30 * 1024 + 21] & 0x7FFF, 31 << 5);           // opaque green
-    EXPECT_EQ(vram[90 * 1024 + 21] & 0x7FFF, 31 << 5);           // no bit 15: opaque in its pass
-    EXPECT_EQ(vram[90 * 1024 + 22] & 0x7FFF, 31 | 31 << 5);      // bit 15: added to the red
+    EXPECT_EQ(vram[30 * 1024 + 20] & 0x7FFF, 31);            // dropped: red kept
+    EXPECT_EQ(vram[30 * 1024 + 21] & 0x7FFF, 31 << 5);       // opaque green
+    EXPECT_EQ(vram[90 * 1024 + 21] & 0x7FFF, 31 << 5);       // no bit 15: opaque in its pass
+    EXPECT_EQ(vram[90 * 1024 + 22] & 0x7FFF, 31 | 31 << 5);  // bit 15: added to the red
   }
 }
 
