@@ -194,9 +194,10 @@ bool title_loop(std::string& why);
 // has its cursor on no; on the first licence list, up until the pointer is
 // on its first test.
 Pad career_to_the_licence_test(uint64_t f);
-// Whether tamenu shows the first licence list (page id 9) with its pointer
-// resting below the list's first test: the press to take is up.
-bool below_the_first_licence_test();
+// On the first licence list (page id 9), the press toward its first test
+// in `press`: up while the pointer rests below it, none while it glides,
+// then the confirm. False on any other screen.
+bool first_licence_test_press(Pad& press);
 constexpr Pad kUp = {{0x00, 0x41, 0xEF, 0xFF}};
 // The race executable's presses of a licence drive on the disc's oval: the
 // cross tapped through the briefing and the countdown, then the analogue

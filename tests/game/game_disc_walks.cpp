@@ -60,7 +60,8 @@ Pad buy_a_car_and_enter_the_licence_test(uint64_t) {
   const bool second_link =
       s.handler == kFirstHandler && (s.page == whole_game::kCareerPageId || (s.page == whole_game::kDealerPageId && bought));
   if (second_link && t >= 30 && t < 32) return kDown;
-  if (t >= 30 && t < 32 && game_run::below_the_first_licence_test()) return game_run::kUp;
+  if (Pad press; game_run::first_licence_test_press(press))
+    return (t >= 30 && t < 32) || (t >= 45 && t < 49) ? press : kIdle;
   if (t >= 45 && t < 49) return s.handler == kSpecHandler && bought ? kTriangle : kCross;
   return kIdle;
 }

@@ -7,15 +7,20 @@
 //     course), the six-car race driven to the player's finish, its results
 //     and after-race menu, and the switch back into the arcade executable;
 //  2. the arcade menu left for the title, the career: a new game saved on
-//     the card through the card screens, the first licence test entered,
-//     driven and passed, its result screens, back into the career;
-//  3. the career's title page, MY HOME, the dealer's pages: a car bought
-//     with the career's money, the card saved again, the next licence test
-//     entered;
-//  4. that test driven and passed, back into the career, and MY HOME's link
-//     to the championship's last event refused by the game's rule (the
-//     first three events not won): where the synthetic disc's career ends
-//     today.
+//     the card through the card screens, from the page they leave to the
+//     licence centre and the first licence's list, its first test entered,
+//     driven and passed, its result screens, back into the career on that
+//     list;
+//  3. through the licence centre to MY HOME, the dealer's pages: a car
+//     bought with the career's money, the card saved again, the first
+//     licence's second test entered from its list;
+//  4. to 9. the licence tests four a leg, each entered from its list (the
+//     centre between one licence's list and the next), driven and passed,
+//     back on its list: the three licences held;
+//  10. the career saved on the card from the licence centre, MY HOME, its
+//     link to the championship's last event refused by the game's rule (the
+//     first three events not won), the refusal's notice confirmed, MY HOME
+//     again: where the championship's legs go on.
 // The same chain runs in Preservation, its first leg in Preservation+.
 // Every press is decided from what the game shows. Each stage leaves a
 // picture (test_pictures/whole_game_<test>_<n>_<stage>.png); with every
@@ -85,7 +90,7 @@ constexpr uint32_t kMenuWork = 0x800bdd40;  // tamain's menu work
 
 // The chain's files, by the program's mode: the state each leg leaves, the
 // card image.
-constexpr int kLegs = 7;
+constexpr int kLegs = 10;
 std::string mode_name(int mode) { return mode == 0 ? "enhanced" : mode == 1 ? "preservation" : "preservation_plus"; }
 std::string state_file(int mode, int leg) { return "chain_" + mode_name(mode) + "_" + std::to_string(leg) + ".state"; }
 std::string card_file(int mode) { return "saves/chain_" + mode_name(mode) + ".mcd"; }
@@ -682,12 +687,12 @@ class Chain : public game_run::GameDiscTest {
   // counted 8 c + t), each entered from its list (the leg's first already
   // entered when the leg before ended in the race executable), driven and
   // passed: the class and test the career asked for, an award, the award in
-  // the career's licence bytes, a day an attempt. Back on the list each time.
+  // the career's licence bytes, a day an attempt (no test failed on the
+  // way). Back on the list each time.
   void licences(int mode, int leg, uint32_t first, uint32_t end) {
     ASSERT_NO_FATAL_FAILURE(resume(mode, leg));
     const size_t before = game_run::log().switches.size();
     const std::string started = game_run::resident();
-    uint32_t day = parked_word(kHandoverDay);
     for (uint32_t n = first; n < end; ++n) {
       if (game_run::resident() == "tamenu") {
         ASSERT_TRUE(leg_to_switch([n](uint64_t) {
@@ -709,7 +714,8 @@ class Chain : public game_run::GameDiscTest {
       EXPECT_EQ(g_licence.state, kLicPassed) << "test " << n;
       EXPECT_GE(g_licence.award, 1u) << "test " << n;
       EXPECT_EQ(parked_byte(kHandoverGroups + n), g_licence.award) << "test " << n << "'s award kept";
-      EXPECT_EQ(parked_word(kHandoverDay), ++day) << "a day an attempt, test " << n;
+      // Day 1 the career's first; the n + 1st attempt leaves day n + 2.
+      EXPECT_EQ(parked_word(kHandoverDay), n + 2) << "a day an attempt, test " << n;
       // A new screen list for the career's next start.
       g_screens = game_run::TamenuScreens{};
     }
@@ -799,23 +805,29 @@ using WholeGameChainPreservation = Chain;
 using WholeGameChainPreservationPlus = Chain;
 
 // The legs in order: each needs the state file the one before it wrote.
-// The licence legs: the first licence's tests from its second, the second
-// licence's, the third's; then the last leg.
+// The licence tests four a leg, each leg well inside the time a test entry
+// may take.
 TEST_F(WholeGameChain, Leg1PowerOnTheArcadeRaceItsResultsAndBack) { arcade(0); }
 TEST_F(WholeGameChain, Leg2ANewCareerSavedAndItsFirstLicencePassed) { career_and_licence(0); }
 TEST_F(WholeGameChain, Leg3ACarBoughtAtTheDealerAndTheCardSaved) { dealer(0); }
-TEST_F(WholeGameChain, Leg4TheFirstLicencesTests) { licences(0, 4, 1, 8); }
-TEST_F(WholeGameChain, Leg5TheSecondLicencesTests) { licences(0, 5, 8, 16); }
-TEST_F(WholeGameChain, Leg6TheThirdLicencesTests) { licences(0, 6, 16, 24); }
-TEST_F(WholeGameChain, Leg7TheLicencesSavedAndTheChampionshipsGate) { licences_held(0, 7); }
+TEST_F(WholeGameChain, Leg4TheFirstLicencesSecondToFourthTests) { licences(0, 4, 1, 4); }
+TEST_F(WholeGameChain, Leg5TheFirstLicencesLastFourTests) { licences(0, 5, 4, 8); }
+TEST_F(WholeGameChain, Leg6TheSecondLicencesFirstFourTests) { licences(0, 6, 8, 12); }
+TEST_F(WholeGameChain, Leg7TheSecondLicencesLastFourTests) { licences(0, 7, 12, 16); }
+TEST_F(WholeGameChain, Leg8TheThirdLicencesFirstFourTests) { licences(0, 8, 16, 20); }
+TEST_F(WholeGameChain, Leg9TheThirdLicencesLastFourTests) { licences(0, 9, 20, 24); }
+TEST_F(WholeGameChain, Leg10TheLicencesSavedAndTheChampionshipsGate) { licences_held(0, 10); }
 
 TEST_F(WholeGameChainPreservation, Leg1PowerOnTheArcadeRaceItsResultsAndBack) { arcade(1); }
 TEST_F(WholeGameChainPreservation, Leg2ANewCareerSavedAndItsFirstLicencePassed) { career_and_licence(1); }
 TEST_F(WholeGameChainPreservation, Leg3ACarBoughtAtTheDealerAndTheCardSaved) { dealer(1); }
-TEST_F(WholeGameChainPreservation, Leg4TheFirstLicencesTests) { licences(1, 4, 1, 8); }
-TEST_F(WholeGameChainPreservation, Leg5TheSecondLicencesTests) { licences(1, 5, 8, 16); }
-TEST_F(WholeGameChainPreservation, Leg6TheThirdLicencesTests) { licences(1, 6, 16, 24); }
-TEST_F(WholeGameChainPreservation, Leg7TheLicencesSavedAndTheChampionshipsGate) { licences_held(1, 7); }
+TEST_F(WholeGameChainPreservation, Leg4TheFirstLicencesSecondToFourthTests) { licences(1, 4, 1, 4); }
+TEST_F(WholeGameChainPreservation, Leg5TheFirstLicencesLastFourTests) { licences(1, 5, 4, 8); }
+TEST_F(WholeGameChainPreservation, Leg6TheSecondLicencesFirstFourTests) { licences(1, 6, 8, 12); }
+TEST_F(WholeGameChainPreservation, Leg7TheSecondLicencesLastFourTests) { licences(1, 7, 12, 16); }
+TEST_F(WholeGameChainPreservation, Leg8TheThirdLicencesFirstFourTests) { licences(1, 8, 16, 20); }
+TEST_F(WholeGameChainPreservation, Leg9TheThirdLicencesLastFourTests) { licences(1, 9, 20, 24); }
+TEST_F(WholeGameChainPreservation, Leg10TheLicencesSavedAndTheChampionshipsGate) { licences_held(1, 10); }
 
 TEST_F(WholeGameChainPreservationPlus, Leg1PowerOnTheArcadeRaceItsResultsAndBack) { arcade(2); }
 

@@ -226,7 +226,7 @@ TEST_F(WholeGame, BootThenTheArcadeExecutableAndTheCareerExecutableInTurn) {
 Pad save_and_enter_the_licence_test(uint64_t f) {
   g_seen.note();
   if (f % 40 >= 4) return kIdle;
-  if (game_run::below_the_first_licence_test()) return game_run::kUp;
+  if (Pad press; game_run::first_licence_test_press(press)) return press;
   return g_seen.overwrite_no ? kLeft : kCross;
 }
 
