@@ -15,6 +15,7 @@
 #include "tests/game/common/archive_kit.h"
 #include "tests/game/common/cars/car_data_kit.h"
 #include "tests/game/common/engine/files_kit.h"
+#include "tests/game/common/text/time_text_kit.h"
 #include "tests/game/tamenu/card_layer_kit.h"
 #include "tests/game/tamenu/screens/card_screens_kit.h"
 #include "tests/game/tamain/cars/perf_kit.h"
@@ -45,6 +46,11 @@ constexpr uint32_t kModeTable = 0x80074920;
 // The fonts' data: the first up to the third size's glyphs, the second up
 // to the mode table.
 constexpr uint32_t kFontDataA = 0x800648b0, kFontDataB = 0x8006c8fc, kFontDataEnd = 0x80074920;
+// The time texts' run: the no-time text, the minutes' and the hours' forms.
+constexpr uint32_t kTimeTexts = kFontDataEnd - 64;
+// The licence pages' music track and its sequence's name.
+constexpr uint32_t kLicenceTrack = 3;
+constexpr char kLicenceTrackName[] = "TRACK03";
 
 // A page's colours: its links, its background and its text (0xBBGGRR).
 Bytes colours(uint32_t link, uint32_t back, uint32_t text) {
@@ -188,6 +194,11 @@ constexpr uint32_t kFirstPages = 0x80054e0c, kFirstPageFirstCode = 3, kLicenceRa
 constexpr uint32_t kLicenceListBlocks[kLicenceClasses] = {0x80023550, 0x80023580, 0x800235b0};
 constexpr uint32_t kLicenceListNames[kLicenceClasses] = {0x80054d44, 0x80054d54, 0x80054d64};
 constexpr uint32_t kCarLinkTable = 0x80058b70, kCarLinks = 6, kCarLinkBytes = 8;
+// The notice pages' names by notice code, the notice's first back link's
+// name, the refusal codes of the race entry's rules and their page.
+constexpr uint32_t kNoticeNames = 0x80058994, kNoticeBackLink = 0x8005477c;
+constexpr uint32_t kRefusalCodes[] = {5, 6, 7, 8, 16};
+constexpr char kRefusalPage[] = "REFUSED";
 
 // The letters of the synthetic menu font, 5 x 7 each, a row a string ('#'
 // ink), drawn at twice their size in a 12 x 14 glyph cell; lower case as
@@ -283,11 +294,17 @@ void plant_dealer(Text& text) {
   sw(kCodeTable + 4 * (kDealerPageId - kFirstCode), 0x80015e84);
   put_str(0x800530f8, kDealerCarPage);
   put_str(0x800538ac, "BUY");
-  sw(0x80058994, text(kBuyPage));
+  sw(kNoticeNames, text(kBuyPage));
   put_str(0x80054688, "ADD");
   put_str(0x80054690, kBoughtPage);
   put_str(0x800546a4, kBoughtPage);
   put_str(0x80054770, "OK");
+  // The refusals' notices (no first licence, second, third; the licence
+  // group not complete; the championship's earlier events not won): the
+  // page of one link, the notice's first back link, which closes the notice
+  // for the page it came over.
+  put_str(kNoticeBackLink, "BACK");
+  for (uint32_t code : kRefusalCodes) sw(kNoticeNames + 4 * code, text(kRefusalPage));
   // The status line's money format.
   put_str(0x80053df0, "%d");
   // The title page's blinking prompt.
@@ -560,8 +577,16 @@ void plant_tamenu_pages() {
   plant_card_layer_data();
   if (at > kCardNames) ADD_FAILURE() << "the career's texts run into the card pages' names";
 
-  // Track 11's sequence name.
+  // Track 11's sequence name; track 3's, the licence centre's and its
+  // lists' music.
   sw(kTamenuTrackTable + 4 * 11, text("TRACK11"));
+  sw(kTamenuTrackTable + 4 * kLicenceTrack, text(kLicenceTrackName));
+
+  // The time texts the licence lists' time table is written with (the
+  // race executable's text library finds them by their shape in the
+  // image): after the second menu font, before the mode table.
+  if (font_b.size() > kTimeTexts - 4 - kFontDataB) ADD_FAILURE() << "the second menu font runs into the time texts";
+  time_text_kit::put_run(kTimeTexts, "-:--.---", "%u:%02u.%03u", "%u:%02u:%02u.%u");
 }
 
 void plant_tamain_career() {
@@ -609,6 +634,9 @@ std::vector<fixture::IsoFile> career_files() {
   pages.push_back(dealer_page(kDealerCarPage, "New car", {"BUY"}, 0x403010));
   pages.push_back(dealer_page(kBuyPage, "Buy this car?", {"ADD"}, 0x401040));
   pages.push_back(dealer_page(kBoughtPage, "Bought", {"OK"}, 0x104010));
+  // The refusals' notice.
+  directory += kRefusalPage + std::string("\n");
+  pages.push_back(page(kRefusalPage, "Not yet", "BACK", 0x101040));
   // The data archive: a filler entry, the menu sounds and images, the
   // maker's catalogue cars' pictures; its names, its entries in turn.
   std::string data_names = std::string("NOTHING\n") + kMenuSounds + "\n" + kMenuImages + "\n";
@@ -617,8 +645,8 @@ std::vector<fixture::IsoFile> career_files() {
     data_names += "CAR2" + std::to_string(c) + "\n";
     data.push_back(car_picture(c));
   }
-  const Bytes names = archive_of({text_entry(directory), text_entry(data_names), text_entry("TRACK11\n"),
-                                  archive_of({sequence()}), Bytes(16, 0), page_archive(pages)});
+  const Bytes names = archive_of({text_entry(directory), text_entry(data_names), text_entry(std::string("TRACK11\n") + kLicenceTrackName + "\n"),
+                                  archive_of({sequence(), sequence()}), Bytes(16, 0), page_archive(pages)});
   const std::array<car_data_test::Section, car_data_test::kSections> sections = car_data_sections();
   return {{"NAMES.ARC;1", names},
           {"CARS.DAT;1", car_data_test::build(sections)},

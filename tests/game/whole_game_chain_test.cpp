@@ -691,6 +691,7 @@ class Chain : public game_run::GameDiscTest {
   // way). Back on the list each time.
   void licences(int mode, int leg, uint32_t first, uint32_t end) {
     ASSERT_NO_FATAL_FAILURE(resume(mode, leg));
+    g_bought_at = 1;  // the car bought legs before: no picture of it
     const size_t before = game_run::log().switches.size();
     const std::string started = game_run::resident();
     for (uint32_t n = first; n < end; ++n) {
@@ -759,6 +760,7 @@ class Chain : public game_run::GameDiscTest {
   void licences_held(int mode, int leg) {
     ASSERT_NO_FATAL_FAILURE(resume(mode, leg));
     ASSERT_EQ(game_run::resident(), "tamenu");
+    g_bought_at = 1;  // the car bought legs before: no picture of it
     g_gate = Gate{};
     game_run::on_frame([](uint64_t) {
       if (g_gate.noticed && g_screens.now.page == whole_game::kCareerPageId && g_screens.now.handler == kFirstHandler &&
