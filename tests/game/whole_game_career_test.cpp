@@ -102,7 +102,7 @@ class WholeGameCareer : public game_run::GameDiscTest {
 // (career_walk::dealer_walk_screens()).
 const char* const kWalkPictures[] = {"career_title", "career_page",       "dealer",      "dealer_car",
                                      "dealer_notice", "dealer_car_bought", "dealer_after", nullptr,
-                                     "card_save",     "saved"};
+                                     "card_save",     "saved",             nullptr,        nullptr};
 
 // The parked record's garage car 0 word (car number in the saved form, and
 // colour) and price paid.
