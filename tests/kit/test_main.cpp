@@ -3,6 +3,7 @@
 // death tests inherit the folder through TA_TEST_DIR.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -33,6 +34,14 @@ int main(int argc, char** argv) {
   }
   fs::current_path(path);
   int rc = RUN_ALL_TESTS();
+  // An entry that names its tests must run some: a name gone stale (a test
+  // renamed, a leg renumbered) would otherwise pass having run nothing.
+  const std::string filter = ::testing::GTEST_FLAG(filter);
+  if (rc == 0 && filter != "*" && filter.find('-') == std::string::npos &&
+      ::testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+    std::fprintf(stderr, "no test matches the filter %s\n", filter.c_str());
+    rc = 1;
+  }
   if (!dir || !*dir) {
     std::error_code ec;
     fs::current_path(fs::temp_directory_path(), ec);
