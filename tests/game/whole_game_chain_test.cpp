@@ -14,8 +14,10 @@
 //     entered;
 //  4. that test driven and passed, back into the career, and MY HOME's link
 //     to the championship's last event refused by the game's rule (the
-//     first three events not won): where the synthetic disc's career ends
-//     today.
+//     first three events not won);
+//  5. (a bridge while the licence tests' legs are elsewhere) that test
+//     passed again, and the three licences written into the career parked
+//     at the switch into it.
 // The same chain runs in Preservation, its first leg in Preservation+.
 // Every press is decided from what the game shows. Each stage leaves a
 // picture (test_pictures/whole_game_<test>_<n>_<stage>.png); with every
@@ -82,7 +84,8 @@ constexpr uint32_t kMenuWork = 0x800bdd40;  // tamain's menu work
 
 // The chain's files, by the program's mode: the state each leg leaves, the
 // card image.
-constexpr int kLegs = 4;
+constexpr int kLegs = 5;
+constexpr int kBridgeLeg = 5;
 std::string mode_name(int mode) { return mode == 0 ? "enhanced" : mode == 1 ? "preservation" : "preservation_plus"; }
 std::string state_file(int mode, int leg) { return "chain_" + mode_name(mode) + "_" + std::to_string(leg) + ".state"; }
 std::string card_file(int mode) { return "saves/chain_" + mode_name(mode) + ".mcd"; }
@@ -581,6 +584,26 @@ class Chain : public game_run::GameDiscTest {
     expect_pictures();
     expect_hd(mode, {"career_page", "licence_result_panel"}, {"licence_mid_lap"});
   }
+
+  // TEMPORARY bridge to the championship, until the licence tests' legs
+  // lead there: from the third leg's state, the next licence test passed,
+  // then, at the switch into the career, the three licences written into
+  // the career parked for it (every test's award and the final's), with
+  // the record's check value made again.
+  void bridge(int mode) {
+    std::string why;
+    ASSERT_TRUE(game_run::resume(TA_GAME_DISC "/disc.cue", state_file(mode, 3), card_file(mode), why)) << why;
+    ASSERT_EQ(game_run::resident(), "tamain");
+    game_run::on_frame(watch_licence);
+    ASSERT_TRUE(leg_to_switch(licence_pad, 8000)) << "tamain came back from its entry";
+    game_run::on_frame(nullptr);
+    ASSERT_EQ(game_run::resident(), "tamenu");
+    uint8_t* record = spu_ram() + kHandoverSpuAddress;
+    for (uint32_t at = 0; at < kCareerLicenceClasses * kCareerLicenceBytes; ++at) record[kHandoverGroups + at] = 1;
+    const uint32_t check = save_check_value(record, kHandoverCheck);
+    for (uint32_t k = 0; k < 4; ++k) record[kHandoverCheck + k] = uint8_t(check >> (8 * k));
+    save(mode, kBridgeLeg);
+  }
 };
 
 using WholeGameChain = Chain;
@@ -592,11 +615,13 @@ TEST_F(WholeGameChain, Leg1PowerOnTheArcadeRaceItsResultsAndBack) { arcade(0); }
 TEST_F(WholeGameChain, Leg2ANewCareerSavedAndItsFirstLicencePassed) { career_and_licence(0); }
 TEST_F(WholeGameChain, Leg3ACarBoughtAtTheDealerAndTheCardSaved) { dealer(0); }
 TEST_F(WholeGameChain, Leg4TheNextLicenceTestAndTheChampionshipsGate) { championship_gate(0); }
+TEST_F(WholeGameChain, Leg5TemporaryBridgeTheThreeLicencesHeld) { bridge(0); }
 
 TEST_F(WholeGameChainPreservation, Leg1PowerOnTheArcadeRaceItsResultsAndBack) { arcade(1); }
 TEST_F(WholeGameChainPreservation, Leg2ANewCareerSavedAndItsFirstLicencePassed) { career_and_licence(1); }
 TEST_F(WholeGameChainPreservation, Leg3ACarBoughtAtTheDealerAndTheCardSaved) { dealer(1); }
 TEST_F(WholeGameChainPreservation, Leg4TheNextLicenceTestAndTheChampionshipsGate) { championship_gate(1); }
+TEST_F(WholeGameChainPreservation, Leg5TemporaryBridgeTheThreeLicencesHeld) { bridge(1); }
 
 TEST_F(WholeGameChainPreservationPlus, Leg1PowerOnTheArcadeRaceItsResultsAndBack) { arcade(2); }
 
