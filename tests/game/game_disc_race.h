@@ -131,7 +131,6 @@ constexpr uint32_t kEventPrizes[kChampionshipEvents][8] = {{100, 1000, 600, 400,
                                                            {200, 2000, 1200, 800, 400, 200, 100, 10000},
                                                            {300, 3000, 1800, 1200, 600, 300, 150, 15000},
                                                            {500, 5000, 3000, 2000, 1000, 500, 250, 20000}};
-constexpr const uint32_t (&kChampionshipPrizes)[8] = kEventPrizes[kChampionshipEvent];
 // Their races' value word: the base of the qualifying times the race draws
 // for the cars that do not drive the qualifying (milliseconds; the field
 // from a lap of a minute and a half, which a careful lap of the oval, about
