@@ -130,15 +130,15 @@ constexpr const char* kDealerRail[5] = {"EXIT", "MAP.HTM", "TAF.HTM", "HOME.HTM"
 
 // A page of one text and an image map of its links, the first at (300,
 // 200) to (340, 240), nearest the screen's centre, where the pointer
-// starts, each further one 120 pixels below the one before; then `rail`'s
-// links in a row along the top.
+// starts, each further one `step` pixels below the one before; then
+// `rail`'s links in a row along the top.
 Bytes links_page(const std::string& title, const std::string& body, const std::vector<std::string>& links,
-                 uint32_t back, const std::vector<std::string>& rail = {}) {
+                 uint32_t back, const std::vector<std::string>& rail = {}, int step = 120) {
   Bytes map = {22};
   const Bytes name = page_files::str("NAV");
   map.insert(map.end(), name.begin(), name.end());
   int y = 200;
-  for (const std::string& target : links) map_area(map, 300, y, target), y += 120;
+  for (const std::string& target : links) map_area(map, 300, y, target), y += step;
   int x = 20;
   for (const std::string& target : rail) map_area(map, x, 20, target), x += 120;
   map.push_back(0x80 | 22);
@@ -152,15 +152,36 @@ Bytes dealer_page(const std::string& title, const std::string& body, const std::
   return links_page(title, body, links, back, {std::begin(kDealerRail), std::end(kDealerRail)});
 }
 
+// The race pages: the race menu, the kinds of race (the league's first,
+// and the two-player link the HD menu leaves out), then the rail's five
+// items, ten in all; the league's list, the four events' pages, then the
+// rail, nine; each event's page its entry link and its race information,
+// two. Their columns 60 and 80 pixels apart, so that each page's links
+// stay on the 480 lines of the screen.
+Bytes race_menu_page() {
+  return links_page(kRaceMenuPage, "Go race", {kLeaguePage, "TAF-SPECIAL.HTM", "TAF-TT.HTM", "TAF-SPOT.HTM", "VS"},
+                    0x102040, {std::begin(kDealerRail), std::end(kDealerRail)}, 60);
+}
+Bytes league_page() {
+  return links_page(kLeaguePage, "TA League", {std::begin(kEventPages), std::end(kEventPages)}, 0x201040,
+                    {std::begin(kDealerRail), std::end(kDealerRail)}, 80);
+}
+Bytes event_page(uint32_t e) {
+  return links_page(kEventPages[e], "Championship", {kEventLinks[e], "RACE_INFO"}, 0x100040 + 0x1000 * e, {}, 80);
+}
+
 // MY HOME: its three links the walks take in a column (the card's save,
 // the dealer, the championship's last event), the first nearest the
 // screen's centre, where the pointer starts, and the home's five other
 // items in a row along its top, none of them a round button (so the HD
 // page's own d-pad rules, which need its rail, leave the pointer to the
-// game): eight items, the count the HD home page is drawn for.
+// game): eight items, the count the HD home page is drawn for. GO RACE, the
+// race menu's link, is the top row's item nearest above the first link, so
+// that up from it reaches the race pages (never the load/save button, where
+// the HD pages let no pointer rest).
 Bytes home_page() {
   return links_page(kHomePage, "Career: 10,000 credits", {"SAVE", kDealerPage, kChampionshipLink}, 0x301060,
-                    {"GARAGE.HTM", "TRADE.HTM", "LOADSAVE.HTM", "TAF.HTM", "HOME.HTM"});
+                    {"GARAGE.HTM", "TRADE.HTM", kRaceMenuPage, "LOADSAVE.HTM", "HOME.HTM"});
 }
 
 // The card screens' pages named as the game names them, by page index
@@ -517,7 +538,13 @@ void plant_tamenu_pages() {
                                                     {kLicenceCentrePage, kLicenceCentreId},
                                                     {kLicenceListPages[0], kLicenceListId},
                                                     {kLicenceListPages[1], kLicenceListId + 1},
-                                                    {kLicenceListPages[2], kLicenceListId + 2}};
+                                                    {kLicenceListPages[2], kLicenceListId + 2},
+                                                    {kRaceMenuPage, kRaceMenuPageId},
+                                                    {kLeaguePage, kLeaguePageId},
+                                                    {kEventPages[0], kEventPageId0},
+                                                    {kEventPages[1], kEventPageId0 + 1},
+                                                    {kEventPages[2], kEventPageId0 + 2},
+                                                    {kEventPages[3], kEventPageId0 + 3}};
   uint32_t e = kPageTable;
   for (const auto& [name, id] : rows) {
     sw(e + kPageEntryName, text(name));
@@ -541,13 +568,14 @@ void plant_tamenu_pages() {
   put_str(0x80054d24, "ENDRUN");
   put_str(0x80054d30, "hub: %s\n");
   // The events' names and the catalogue cars' links: none a page's link but
-  // the 24 licence tests' and the championship's last event's.
+  // the 24 licence tests' and the championship's four events'.
   for (const NameTable& t : kEventNames)
     for (uint32_t i = 0; i < t.entries; ++i) sw(t.table + t.stride * i, none);
   for (uint32_t c = 0; c < kLicenceClasses; ++c)
     for (uint32_t i = 0; i < kLicenceTestsAClass; ++i)
       sw(kEventNames[c].table + kEventNames[c].stride * i, text(licence_test_link(c, i)));
-  sw(kEventNames[3].table + kEventNames[3].stride * kChampionshipEvent, text(kChampionshipLink));
+  for (uint32_t e = 0; e < kChampionshipEvents; ++e)
+    sw(kEventNames[3].table + kEventNames[3].stride * e, text(kEventLinks[e]));
   for (uint32_t i = 0; i < kCarLinks; ++i) sw(kCarLinkTable + kCarLinkBytes * i, none);
   plant_dealer(text);
   plant_tamenu_cars();
@@ -637,6 +665,14 @@ std::vector<fixture::IsoFile> career_files() {
   // The refusals' notice.
   directory += kRefusalPage + std::string("\n");
   pages.push_back(page(kRefusalPage, "Not yet", "BACK", 0x101040));
+  // The race pages.
+  directory += kRaceMenuPage + std::string("\n") + kLeaguePage + "\n";
+  pages.push_back(race_menu_page());
+  pages.push_back(league_page());
+  for (uint32_t e = 0; e < kChampionshipEvents; ++e) {
+    directory += kEventPages[e] + std::string("\n");
+    pages.push_back(event_page(e));
+  }
   // The data archive: a filler entry, the menu sounds and images, the
   // maker's catalogue cars' pictures; its names, its entries in turn.
   std::string data_names = std::string("NOTHING\n") + kMenuSounds + "\n" + kMenuImages + "\n";

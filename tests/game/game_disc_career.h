@@ -107,11 +107,27 @@ inline constexpr const char* kLicenceListPages[kLicenceClasses] = {"LICENSE-B", 
 // race entry's licence tables hold.
 std::string licence_test_link(uint32_t c, uint32_t t);
 
-// The last of the championship's events, the one that asks for the first
-// three won and the third licence: entered by the career page's third link,
-// below the dealer's, whose name is that event's in the race entry's
-// table of the championship's four.
+
+// The championship's four events (the TA LEAGUE's cups), each entered by
+// its entry link, named as the game names them, whose name is that event's
+// in the race entry's table of the championship's four (the rule of event
+// e: licence 1 for the first, licence 2 for the next two, the first three
+// won and licence 3 for the last). The race pages lead to them as the game
+// names its pages: MY HOME's GO RACE ("TAF.HTM", in its top row), the race
+// menu "TAF.HTM" (the kinds of race, its first the league's "TAF-TA.HTM",
+// then the rail's five items), the league's list "TAF-TA.HTM" (the four
+// events' pages, then the rail), and each event's page (its entry link and
+// "RACE_INFO"). MY HOME's third link, below the dealer's, is the last
+// event's own entry link.
+constexpr uint32_t kChampionshipEvents = 4;
 constexpr uint32_t kChampionshipEvent = 3;
-inline constexpr char kChampionshipLink[] = "EV3";
+inline constexpr const char* kEventPages[kChampionshipEvents] = {"TAF-TA-S.HTM", "TAF-TA-C.HTM", "TAF-TA-G.HTM",
+                                                                 "TAF-TA-W.HTM"};
+inline constexpr const char* kEventLinks[kChampionshipEvents] = {"CHAMP_CS", "CHAMP_CC", "CHAMP_CG", "CHAMP_CW"};
+inline constexpr char kChampionshipLink[] = "CHAMP_CW";
+inline constexpr char kRaceMenuPage[] = "TAF.HTM";
+inline constexpr char kLeaguePage[] = "TAF-TA.HTM";
+// Their page ids: the race menu's, the league's, then the events' in turn.
+constexpr uint32_t kRaceMenuPageId = 20, kLeaguePageId = 21, kEventPageId0 = 22;
 
 }  // namespace whole_game

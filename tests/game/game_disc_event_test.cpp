@@ -1,4 +1,4 @@
-// The championship's last event as the whole game's disc plants it
+// The championship's events as the whole game's disc plants them
 // (tests/game/game_disc_race.h), under the race executable's own rule for
 // the places of a qualifying, which the player drives alone: the finish
 // bookkeeping draws a qualifying time for every car outside the run from
@@ -15,7 +15,7 @@
 
 namespace {
 
-using arcade_disc::kChampionshipEvent;
+using arcade_disc::kChampionshipEvents;
 using arcade_disc::kChampionshipFieldTime;
 
 class GameDiscChampionshipTest : public TamainTest {
@@ -28,8 +28,8 @@ class GameDiscChampionshipTest : public TamainTest {
   // The event's qualifying over: its first race, six loaded slots, the
   // player's car alone driven with its lap `lap` (milliseconds) as its
   // finish time, the others as the race start clears them.
-  static void qualifying_finished(uint32_t lap) {
-    sb(kTamainRaceClass, kChampionshipEvent);
+  static void qualifying_finished(uint32_t event, uint32_t lap) {
+    sb(kTamainRaceClass, event);
     sb(kTamainRaceNumber, 0);
     sb(kTamainRaceSubKind, 0);
     sw(kReplay, 0);
@@ -56,14 +56,15 @@ TEST_F(GameDiscChampionshipTest, ALoneQualifyingLapFasterThanTheFieldTakesPole) 
   };
   // Above the base the rule's bands reach at most 500 + 3 x 1,249 ms.
   const Case cases[] = {{60000, 0}, {kChampionshipFieldTime - 1, 0}, {kChampionshipFieldTime + 600000, 5}};
-  for (const Case& c : cases) {
-    qualifying_finished(c.lap);
-    guest_call(tamain_80022fb8);
-    EXPECT_EQ(int32_t(lb(kPlayer1Saved)), c.place) << "a lap of " << c.lap << " ms";
-    EXPECT_EQ(int32_t(lbu(kPositions)), c.place) << "a lap of " << c.lap << " ms";
-    for (uint32_t n = 1; n < kMaxCars; ++n)
-      EXPECT_GE(lw(kCars + kCarSize * n + kCarFinishTime), kChampionshipFieldTime) << "car " << n;
-  }
+  for (uint32_t e = 0; e < kChampionshipEvents; ++e)
+    for (const Case& c : cases) {
+      qualifying_finished(e, c.lap);
+      guest_call(tamain_80022fb8);
+      EXPECT_EQ(int32_t(lb(kPlayer1Saved)), c.place) << "event " << e << ", a lap of " << c.lap << " ms";
+      EXPECT_EQ(int32_t(lbu(kPositions)), c.place) << "event " << e << ", a lap of " << c.lap << " ms";
+      for (uint32_t n = 1; n < kMaxCars; ++n)
+        EXPECT_GE(lw(kCars + kCarSize * n + kCarFinishTime), kChampionshipFieldTime) << "event " << e << ", car " << n;
+    }
 }
 
 }  // namespace

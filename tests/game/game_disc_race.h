@@ -118,16 +118,20 @@ void plant_race_set_up();
 // courses' record slots by name, each difficulty's preset of each slot the
 // default preset, the race message's case of each code.
 void plant_arcade_race();
-// The championship's last event (plant_race_set_up plants it too), the one
-// won after the first three that ends the career: one race of one lap on
-// the oval against the maker's cars; its prizes: pole, places 1 to 6, the
-// event's bonus. Its opponents run at kChampionshipPace % of the race's
-// time factor: a little below the default preset's 95 %, a field the oval's
-// drive can beat. (Far below 100 % a car's physics step is too short for
-// its integer yaw and position steps: at 10 % the cars never turned.)
-constexpr uint32_t kChampionshipEvent = 3, kChampionshipLaps = 1, kChampionshipPace = 90;
-constexpr uint32_t kChampionshipPrizes[8] = {500, 5000, 3000, 2000, 1000, 500, 250, 20000};
-// Its race's value word: the base of the qualifying times the race draws
+// The championship's four events (plant_race_set_up plants them too), the
+// last one won after the first three ending the career: each one race of
+// one lap on the oval against the maker's cars; its prizes: pole, places 1
+// to 6, the event's bonus, growing from each event to the next. Their
+// opponents run at kChampionshipPace % of the race's time factor: a little
+// below the default preset's 95 %, a field the oval's drive can beat. (Far
+// below 100 % a car's physics step is too short for its integer yaw and
+// position steps: at 10 % the cars never turned.)
+constexpr uint32_t kChampionshipEvents = 4, kChampionshipEvent = 3, kChampionshipLaps = 1, kChampionshipPace = 90;
+constexpr uint32_t kEventPrizes[kChampionshipEvents][8] = {{100, 1000, 600, 400, 200, 100, 50, 5000},
+                                                           {200, 2000, 1200, 800, 400, 200, 100, 10000},
+                                                           {300, 3000, 1800, 1200, 600, 300, 150, 15000},
+                                                           {500, 5000, 3000, 2000, 1000, 500, 250, 20000}};
+// Their races' value word: the base of the qualifying times the race draws
 // for the cars that do not drive the qualifying (milliseconds; the field
 // from a lap of a minute and a half, which a careful lap of the oval, about
 // a minute, beats).

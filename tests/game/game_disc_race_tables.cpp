@@ -38,7 +38,7 @@ constexpr uint32_t kSlotNames = 0x80091a88, kSlotTexts = 0x8000e380;
 // The arcade race's presets, by difficulty and record slot.
 constexpr uint32_t kArcadePresets = 64, kArcadeDifficulties = 3, kArcadeSlots = 8;
 constexpr uint32_t kLimitMs = 120000;
-// The championship's last event: its course list, prizes, per-race words,
+// The championship's events: their course list, prizes, per-race words,
 // candidates and their texts, after the arcade slots' texts.
 constexpr uint32_t kEventData = 0x8000ea00, kEventDataEnd = 0x8000eb00;
 // The event tables' case addresses by event: the race records' place, the
@@ -167,25 +167,38 @@ void plant_championship_event() {
   std::vector<uint32_t> codes;
   for (uint32_t c = 0; c < kCarsAMaker; ++c) codes.push_back(text(car_code(kMaker, c)));
   codes.push_back(0);
-  const uint32_t rec = kEventRecords + kEventRecordBytes * kChampionshipEvent;
-  sw(rec + kErCourses, words({oval, 0}));
-  sw(rec + kErPrizes, words(std::vector<uint32_t>(std::begin(kChampionshipPrizes), std::end(kChampionshipPrizes))));
-  sw(rec + kErRaceValues, words({kChampionshipFieldTime}));
-  sw(rec + kErOpponents, words(codes));
-  sw(rec + kErPrizeCars, 0);
-  sh(rec + kErLaps, kChampionshipLaps);
-  // Its race's records at the first case's place, its opponents' record
-  // set the last case's (3).
-  sw(kEventRecordCases + 4 * kChampionshipEvent, 0x80022790);
-  sw(kEventOpponentSets + 4 * kChampionshipEvent, 0x80022750);
-  // Its race's preset by the rule of the event's own (preset event + 28):
+  const uint32_t courses = words({oval, 0}), values = words({kChampionshipFieldTime}), opponents = words(codes);
+  // Each event's race records at a place of its own (the record cases one
+  // to four), the opponents' record set of every event the last case's (3).
+  // The race preset of every event the last one's own (preset event + 28):
   // the default one, but the computer cars' time factor a share of the
   // race's of kChampionshipPace % (the kit's choice: a little slower than
-  // the default's, so the oval's drive wins against them).
-  constexpr uint32_t kEventPresetRules = 0x8008b990, kRuleOwnPreset = 0x8001f8c0, kOwnPresets = 28;
-  sw(kEventPresetRules + 4 * kChampionshipEvent, kRuleOwnPreset);
+  // the default's, so the oval's drive wins against them). The last event
+  // takes it by the rule of the event's own preset; the first three by the
+  // rule of a base by class plus the race number, their bases that preset
+  // (the presets 28 to 30 lie where the race's other data does).
+  constexpr uint32_t kEventPresetRules = 0x8008b990, kRuleOwnPreset = 0x8001f8c0, kRuleBase = 0x8001f8a4;
+  constexpr uint32_t kPresetBases = 0x8008f3d4, kOwnPresets = 28;
+  const uint32_t own_preset = kOwnPresets + kChampionshipEvent;
+  for (uint32_t e = 0; e < kChampionshipEvents; ++e) {
+    const uint32_t rec = kEventRecords + kEventRecordBytes * e;
+    sw(rec + kErCourses, courses);
+    sw(rec + kErPrizes, words(std::vector<uint32_t>(std::begin(kEventPrizes[e]), std::end(kEventPrizes[e]))));
+    sw(rec + kErRaceValues, values);
+    sw(rec + kErOpponents, opponents);
+    sw(rec + kErPrizeCars, 0);
+    sh(rec + kErLaps, kChampionshipLaps);
+    sw(kEventRecordCases + 4 * e, 0x80022790 + 0x20 * e);
+    sw(kEventOpponentSets + 4 * e, 0x80022750);
+    if (e == kChampionshipEvent) {
+      sw(kEventPresetRules + 4 * e, kRuleOwnPreset);
+    } else {
+      sw(kEventPresetRules + 4 * e, kRuleBase);
+      sb(kPresetBases + e, own_preset);
+    }
+  }
   const std::vector<uint8_t> preset = get_bytes(kDefaultPreset, kRacePresetBytes);
-  const uint32_t own = kPresets + kRacePresetBytes * (kOwnPresets + kChampionshipEvent);
+  const uint32_t own = kPresets + kRacePresetBytes * own_preset;
   put_bytes(own, preset.data(), preset.size());
   sb(own + kPresetDefaultFactor, kChampionshipPace);
   if (at > kEventDataEnd) ADD_FAILURE() << "the championship's data runs past its room";

@@ -20,7 +20,16 @@
 //  10. the career saved on the card from the licence centre, MY HOME, its
 //     link to the championship's last event refused by the game's rule (the
 //     first three events not won), the refusal's notice confirmed, MY HOME
-//     again: where the championship's legs go on.
+//     again; it ends on a page, not at a switch, so the next leg starts from
+//     the switch that began it (leg 9's state: the card as it was there);
+//  11. to 14. the championship's four events in turn, each entered through
+//     the race pages (MY HOME's GO RACE, the race menu, the TA LEAGUE's
+//     list, the event's page) by the game's entry rule, its practice's pit
+//     visit, qualifying lap and race won, its results and prize, its bonus;
+//     back into the career, or, the last one won after the first three, the
+//     game's own switch into the ending;
+//  15. the credits over the movie, the career again, and the career saved
+//     on the card through the card screens.
 // The same chain runs in Preservation, its first leg in Preservation+.
 // Every press is decided from what the game shows. Each stage leaves a
 // picture (test_pictures/whole_game_<test>_<n>_<stage>.png); with every
@@ -30,6 +39,7 @@
 // (game_run::GameDiscTest).
 #include "frontend/ta_page.h"
 #include "game/common/cars/garage_car.h"
+#include "game/common/cars/race_entry.h"
 #include "game/common/engine/handover.h"
 #include "game/common/menus/gen_menu.h"
 #include "game/common/menus/menu_work.h"
@@ -53,6 +63,8 @@
 #include "game/tamenu/screens/notice_state.h"
 #include "game/tamenu/screens/page_table.h"
 #include "game/tamenu/tamenu_data.h"
+#include "game/taend/taend_data.h"
+#include "game/tamenu/pages/page_pointer.h"
 #include "game/taos/taos_data.h"
 #include "runtime/hook_calls.h"
 #include "runtime/memcard.h"
@@ -61,10 +73,13 @@
 #include "tests/game/game_disc_race.h"
 #include "tests/game/game_disc_run.h"
 #include "tests/game/game_disc_test.h"
+#include "tests/game/game_disc_walks.h"
+#include "tests/game/tamain/tamain_screen_kit.h"
 #include "tests/game/tamenu/tamenu_kit.h"
 #include "tests/game/whole_game_hd_checks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -90,7 +105,7 @@ constexpr uint32_t kMenuWork = 0x800bdd40;  // tamain's menu work
 
 // The chain's files, by the program's mode: the state each leg leaves, the
 // card image.
-constexpr int kLegs = 10;
+constexpr int kLegs = 15;
 std::string mode_name(int mode) { return mode == 0 ? "enhanced" : mode == 1 ? "preservation" : "preservation_plus"; }
 std::string state_file(int mode, int leg) { return "chain_" + mode_name(mode) + "_" + std::to_string(leg) + ".state"; }
 std::string card_file(int mode) { return "saves/chain_" + mode_name(mode) + ".mcd"; }
@@ -447,6 +462,155 @@ Pad save_then_the_last_event(uint64_t) {
   return licence_walk(g_gate.saved ? kToHome : kToTheSave);
 }
 
+// ---- The championship: its four events won, the ending ----
+
+constexpr Pad kUp = {{0x00, 0x41, 0xEF, 0xFF}};
+constexpr Pad kRight = {{0x00, 0x41, 0xDF, 0xFF}};
+constexpr uint32_t kRacePrizeScreen = 0x80091a50;
+
+// The career page shown, as the HD pages read it: its name and links and
+// the link under the game's cursor. False while its items are not all read.
+bool career_page(FeTaPage& page) { return resident_is("tamenu") && fe_ta_page(page) && page.current >= 0; }
+int link_named(const FeTaPage& page, const std::string& name) {
+  for (size_t i = 0; i < page.links.size(); ++i)
+    if (page.links[i].name == name) return int(i);
+  return -1;
+}
+
+// The presses that take the game's cursor to the link named `want` on the
+// career page shown and confirm it: once the page has stood 30 frames and
+// the pointer rests, every 30 frames for two frames the d-pad from the link
+// under the cursor towards the wanted one (along the larger of the two
+// distances between their areas' centres), and on it the confirm.
+Pad towards(const std::string& want) {
+  if (g_screens.on_screen() < 30 || lw(kPointerGlide) != 0 || g_screens.on_screen() % 30 >= 2) return kIdle;
+  FeTaPage page;
+  if (!career_page(page)) return kIdle;
+  const int target = link_named(page, want);
+  if (target < 0) return kIdle;
+  if (target == page.current) return kCross;
+  const FeTaLink &a = page.links[size_t(page.current)], &b = page.links[size_t(target)];
+  const float dx = (b.x0 + b.x1 - a.x0 - a.x1) / 2, dy = (b.y0 + b.y1 - a.y0 - a.y1) / 2;
+  if (std::abs(dy) >= std::abs(dx)) return dy > 0 ? kDown : kUp;
+  return dx > 0 ? kRight : kLeft;
+}
+
+// The way to event e's entry, by the page shown: MY HOME's GO RACE, the race
+// menu's TA LEAGUE, the league's event page, the event page's entry link;
+// from a licence test's list (where the licences' last leg left the
+// career), its EXIT to the licence centre and the centre's MY HOME.
+std::string stem_of(const std::string& name) { return name.substr(0, name.find('.')); }
+std::string way_to_the_event(const std::string& page, uint32_t e) {
+  for (const char* list : whole_game::kLicenceListPages)
+    if (page == list) return whole_game::kLicenceCentrePage;
+  if (page == whole_game::kLicenceCentrePage) return whole_game::kHomePage;
+  if (page == whole_game::kHomePage) return whole_game::kRaceMenuPage;
+  if (page == stem_of(whole_game::kRaceMenuPage)) return whole_game::kLeaguePage;
+  if (page == stem_of(whole_game::kLeaguePage)) return whole_game::kEventPages[e];
+  if (page == stem_of(whole_game::kEventPages[e])) return whole_game::kEventLinks[e];
+  return {};
+}
+
+// What the event's run saw in tamenu and tamain.
+struct EventSeen {
+  std::vector<std::string> pages;  // the career pages shown, by name, in turn
+  bool racing = false, mid = false, finished = false;
+  uint32_t length = 0;
+  int32_t qualifying_place = -1, start_slot = -1, place = -1;
+  uint64_t prize_since = 0, after_race_since = 0;
+  // The frame the game's cursor came to the event page's entry link, and
+  // whether that page was pictured.
+  uint64_t on_entry_since = 0;
+  bool entry_pictured = false;
+  // Each computer car's heading at the go and how far it turned from it
+  // (the shorter way round) until the player's finish.
+  uint32_t grid_heading[kRaceCars] = {};
+  int32_t turned[kRaceCars] = {};
+};
+EventSeen g_event;
+
+// tamenu's pages pictured by what they are: the race menu and the league's
+// list 30 frames after each came, the event's page once it has stood 30
+// frames and the game's cursor has been on its entry link for 10 (the
+// cursor comes to a new page where it was on the page before).
+void watch_the_way(uint32_t e) {
+  watch_tamenu();
+  FeTaPage page;
+  if (!career_page(page)) return;
+  if (g_event.pages.empty() || g_event.pages.back() != page.name) g_event.pages.push_back(page.name);
+  const uint64_t now = game_run::log().frames;
+  if (page.name == stem_of(whole_game::kEventPages[e])) {
+    const bool on_entry = page.links[size_t(page.current)].name == whole_game::kEventLinks[e];
+    if (!on_entry) g_event.on_entry_since = 0;
+    if (on_entry && g_event.on_entry_since == 0) g_event.on_entry_since = now;
+    if (on_entry && !g_event.entry_pictured && g_screens.on_screen() >= 30 && now >= g_event.on_entry_since + 10) {
+      g_event.entry_pictured = true;
+      game_run::capture("event_page");
+    }
+  }
+  if (g_screens.on_screen() != 30) return;
+  if (page.name == stem_of(whole_game::kRaceMenuPage)) game_run::capture("race_menu");
+  if (page.name == stem_of(whole_game::kLeaguePage)) game_run::capture("league");
+}
+// The title page confirmed as it comes; on the race pages the way to the
+// event's entry.
+Pad to_the_event(uint32_t e) {
+  if (!resident_is("tamenu")) return kIdle;
+  const game_run::TamenuScreen& s = g_screens.now;
+  if (s.handler == kFirstHandler && s.page == kPageTitle) {
+    const uint64_t t = g_screens.on_screen() % 60;
+    return t >= 45 && t < 49 ? kCross : kIdle;
+  }
+  FeTaPage page;
+  if (!career_page(page)) return kIdle;
+  const std::string want = way_to_the_event(page.name, e);
+  return want.empty() ? kIdle : towards(want);
+}
+
+// The event in tamain: the qualifying's place as the prize money reads it,
+// in the race (six cars, race type 1) the player's start slot, the go, the
+// middle of the lap, the player's finishing place; the prize screen and the
+// after-race menu pictured once they have stood.
+void watch_the_event(uint64_t) {
+  EventSeen& s = g_event;
+  if (!resident_is("tamain")) return;
+  constexpr uint32_t kRaceTypeQualifying = 0, kRaceTypeRace = 1, kPlayerPlace = 0x800b6402;
+  if (tamain_screen::standing(kRacePrizeScreen)) {
+    if (s.prize_since == 0) s.prize_since = game_run::log().frames;
+    if (game_run::log().frames == s.prize_since + 40 && s.finished) game_run::capture("event_prize");
+  }
+  if (tamain_screen::standing(arcade_disc::kAfterRaceScreen)) {
+    if (s.after_race_since == 0) s.after_race_since = game_run::log().frames;
+    if (game_run::log().frames == s.after_race_since + 20) game_run::capture("event_after_race");
+  }
+  if (lbu(kModeCarCount) == 1 && lbu(kRaceVariant) == kRaceTypeQualifying) s.qualifying_place = lb(kPlayerPlace);
+  if (lbu(kModeCarCount) != 6 || lbu(kRaceVariant) != kRaceTypeRace) return;
+  if (s.start_slot < 0) s.start_slot = lb(kPlayerStartSlots);
+  const uint32_t player = car_record(0) + kCarObject;
+  if (!s.racing && racing()) {
+    s.racing = true;
+    s.prize_since = 0;
+    s.length = uint32_t(course_maths::course_length());
+    game_run::capture("event_race_go");
+    for (uint32_t n = 1; n < kRaceCars; ++n) s.grid_heading[n] = lhu(car_record(n) + kCarHeading);
+  }
+  if (s.racing && !s.finished)
+    for (uint32_t n = 1; n < kRaceCars; ++n) {
+      const int32_t d = int32_t((lhu(car_record(n) + kCarHeading) - s.grid_heading[n]) & 0xFFF);
+      s.turned[n] = std::max(s.turned[n], std::min(d, 4096 - d));
+    }
+  if (s.racing && !s.mid && live_race() && int16_t(lhu(player + kObjLapCounter)) == 1 &&
+      lw(player + kObjCourseProgress) > s.length / 2) {
+    s.mid = true;
+    game_run::capture("event_race_mid_lap");
+  }
+  if (s.racing && !s.finished && live_race() && lw(car_record(0) + kCarFinishTime) != 0xFFFFFFFFu) {
+    s.finished = true;
+    s.place = lb(kPlayerPlace);
+    game_run::capture("event_race_finish");
+  }
+}
+
 class Chain : public game_run::GameDiscTest {
  protected:
   void SetUp() override {
@@ -463,6 +627,8 @@ class Chain : public game_run::GameDiscTest {
     g_licence = LicenceSeen{};
     g_licence_pictures = LicencePictures{};
     g_gate = Gate{};
+    g_event = EventSeen{};
+    career_walk::start();
     std::error_code ec;
     std::filesystem::create_directories("saves", ec);
   }
@@ -487,10 +653,12 @@ class Chain : public game_run::GameDiscTest {
     const char* why = game_run::power_on();
     ASSERT_EQ(why, nullptr) << why;
   }
-  // A later leg from the state the one before it left.
-  void resume(int mode, int leg) {
+  // A later leg from the state the one before it left (or, after a leg that
+  // ended on a page, the state of the leg `from`).
+  void resume(int mode, int leg, int from = 0) {
     std::string why;
-    ASSERT_TRUE(game_run::resume(TA_GAME_DISC "/disc.cue", state_file(mode, leg - 1), card_file(mode), why)) << why;
+    const std::string state = state_file(mode, from ? from : leg - 1);
+    ASSERT_TRUE(game_run::resume(TA_GAME_DISC "/disc.cue", state, card_file(mode), why)) << why;
     ASSERT_EQ(game_run::mode(), mode);
   }
   void save(int mode, int leg) {
@@ -800,6 +968,156 @@ class Chain : public game_run::GameDiscTest {
     expect_hd(mode, {"licence_centre"}, {});
     if (mode == 0) expect_licence_pages();
   }
+
+  // The championship's event e: from the career entered at the switch
+  // before it (its three licences held, the events before it won, a car in
+  // use), its title page, MY HOME, the race pages (GO RACE, TA LEAGUE, the
+  // event's page) and the event's entry, by the game's entry rule; in the
+  // race executable the practice's pit visit, the qualifying lap, the race
+  // of six cars won, its results and prize, the event's bonus; then the
+  // career again, or, the last event won after the first three, the ending.
+  void championship_event(int mode, int leg, uint32_t e, int from = 0) {
+    ASSERT_NO_FATAL_FAILURE(resume(mode, leg, from));
+    ASSERT_EQ(game_run::resident(), "tamenu");
+    const size_t switches = game_run::log().switches.size();
+    for (uint32_t c = 0; c < kCareerLicenceClasses; ++c)
+      ASSERT_NE(parked_byte(kHandoverGroups + kCareerLicenceBytes * c + kCareerLicenceFinal), 0u)
+          << "licence " << c + 1 << " not held";
+    for (uint32_t k = 0; k < whole_game::kChampionshipEvents; ++k)
+      ASSERT_EQ(parked_byte(kHandoverByteTable + k), k < e ? 1u : 0u) << "the best place of event " << k;
+    ASSERT_NE(parked_half(kHandoverCar), 0xFFFFu) << "no car in use";
+    const uint32_t money = parked_word(kHandoverMoney), day = parked_word(kHandoverDay);
+    g_bought_at = 1;  // the car was bought legs before: no picture of its purchase
+
+    ASSERT_TRUE(leg_to_switch([e](uint64_t) {
+      watch_the_way(e);
+      return to_the_event(e);
+    }, 3000)) << "tamenu came back from its entry";
+    ASSERT_EQ(game_run::resident(), "tamain");
+    // The first event from the last licence test's list; the others from
+    // the title page the career opens on after an event.
+    std::vector<std::string> way = {whole_game::kHomePage, stem_of(whole_game::kRaceMenuPage),
+                                    stem_of(whole_game::kLeaguePage), stem_of(whole_game::kEventPages[e])};
+    if (e == 0)
+      way.insert(way.begin(), {whole_game::kLicenceListPages[whole_game::kLicenceClasses - 1],
+                               whole_game::kLicenceCentrePage});
+    else
+      way.insert(way.begin(), "TITLE");
+    EXPECT_EQ(g_event.pages, way);
+    // The request: the career's (kind 2), an event (race kind 3), event e;
+    // the result code an event's.
+    EXPECT_EQ(parked_byte(kHandoverRaceMode), 2u);
+    EXPECT_EQ(parked_byte(kHandoverRaceKind), 3u);
+    EXPECT_EQ(parked_byte(kHandoverLicence), e);
+    EXPECT_EQ(parked_half(kHandoverResumeCode), 7u);
+    // The request of an event (its cars filed) counts a day.
+    EXPECT_EQ(parked_word(kHandoverDay), day + 1);
+
+    game_run::on_frame(watch_the_event);
+    ASSERT_TRUE(leg_to_switch(career_walk::through_the_event, 20000)) << "tamain came back from its entry";
+    game_run::on_frame(nullptr);
+    ASSERT_TRUE(g_event.finished) << "the player never finished the race";
+    ASSERT_EQ(g_event.place, 0) << "the race was not won";
+    // The lone qualifying lap beats the times the event draws for the field:
+    // pole, the race from slot 0.
+    EXPECT_EQ(g_event.qualifying_place, 0);
+    EXPECT_EQ(g_event.start_slot, 0);
+    // The computer cars drive the oval: each turns through its corners (its
+    // sections meet at 45 degrees) by more than a quarter of a turn before
+    // the player's finish.
+    for (uint32_t n = 1; n < kRaceCars; ++n) EXPECT_GT(g_event.turned[n], 1024) << "computer car " << n;
+    const bool last = e == whole_game::kChampionshipEvent;
+    ASSERT_EQ(game_run::resident(), last ? "taend" : "tamenu");
+    // The event's money: the pole's prize, the winner's, the event's bonus;
+    // beside the request's day, a day for each pass of the event's race loop
+    // (its one race, and the pass that finds none left); the best place 1 (place + 1) beside the
+    // events won before; the last one's request kind (non-zero) asks taend
+    // for the credits.
+    const uint32_t* prizes = arcade_disc::kEventPrizes[e];
+    EXPECT_EQ(parked_word(kHandoverMoney), money + prizes[0] + prizes[1] + prizes[7]);
+    EXPECT_EQ(parked_word(kHandoverDay), day + 3);
+    for (uint32_t k = 0; k < whole_game::kChampionshipEvents; ++k)
+      EXPECT_EQ(parked_byte(kHandoverByteTable + k), k <= e ? 1u : 0u) << "the best place of event " << k;
+    if (last) {
+      EXPECT_EQ(parked_byte(kTaendHandoverCredits), 2u);
+    }
+    EXPECT_EQ(parked_word(kHandoverCheck), save_check_value(game_run::parked().data(), kHandoverCheck));
+    std::vector<std::string> got;
+    for (size_t k = switches; k < game_run::log().switches.size(); ++k)
+      got.push_back(game_run::log().switches[k].resident);
+    EXPECT_EQ(got, (std::vector<std::string>{"tamain", last ? "taend" : "tamenu"}));
+    write_log();
+    expect_pictures();
+    expect_hd(mode, {"race_menu", "league", "event_page"}, {"event_race_mid_lap"});
+    if (mode == 0) {
+      for (const std::string& name : {std::string(whole_game::kHomePage), stem_of(whole_game::kRaceMenuPage),
+                                      stem_of(whole_game::kLeaguePage), stem_of(whole_game::kEventPages[e])})
+        EXPECT_TRUE(g_hd.drawn.count(name)) << "no HD page drawn over " << name;
+      // The race menu and the league's list with the rail, the game's cursor
+      // on none of its buttons; the event's page with its ENTRY block lit.
+      for (const game_run::Stage& st : game_run::stages()) {
+        std::string f;
+        if (st.name == "race_menu" || st.name == "league") f = whole_game_hd::rail_fault(st.frame, -1);
+        if (st.name == "event_page") f = whole_game_hd::event_page_fault(st.frame);
+        if (!f.empty()) ADD_FAILURE() << st.name << ": " << f;
+      }
+    }
+    save(mode, leg);
+  }
+
+  // The ending: taend's credits over the movie, then the career executable
+  // with the record as it came; the game on from there: its title page, MY
+  // HOME, the career saved on the card through the card screens.
+  void ending(int mode, int leg) {
+    ASSERT_NO_FATAL_FAILURE(resume(mode, leg));
+    ASSERT_EQ(game_run::resident(), "taend");
+    const uint32_t money = parked_word(kHandoverMoney), day = parked_word(kHandoverDay);
+    const uint64_t ending = game_run::log().frames;
+    game_run::on_frame([](uint64_t f) {
+      if (f == 400) game_run::capture("credits");
+    });
+    ASSERT_TRUE(leg_to_switch(nullptr, 3000)) << "taend came back from its entry";
+    game_run::on_frame(nullptr);
+    ASSERT_EQ(game_run::resident(), "tamenu");
+    EXPECT_GT(game_run::log().frames - ending, 600u) << "the credits' roll of 300 frames and more, two blanks each";
+    EXPECT_EQ(parked_word(kHandoverMoney), money);
+    EXPECT_EQ(parked_word(kHandoverDay), day);
+    EXPECT_EQ(parked_word(kHandoverCheck), save_check_value(game_run::parked().data(), kHandoverCheck));
+
+    g_bought_at = 1;  // the car was bought legs before: no picture of its purchase
+    game_run::on_frame([](uint64_t) {
+      if (g_screens.now.page == kPageIdCardLeft && g_screens.on_screen() == 40) game_run::stop_leg();
+    });
+    ASSERT_EQ(game_run::leg([](uint64_t) {
+      watch_tamenu();
+      return save_from_home();
+    }, 3000), game_run::Leg::kStopped) << "the card screens never left to their page";
+    game_run::on_frame(nullptr);
+    // The championship won on the card: the four best places, the money.
+    const std::vector<uint8_t> card = career_on_the_card();
+    for (uint32_t k = 0; k < whole_game::kChampionshipEvents; ++k)
+      EXPECT_EQ(card[512 + kCareerFlags + k], 1u) << "the best place of event " << k << " on the card";
+    EXPECT_EQ(card[512 + kCareerMoney] | card[512 + kCareerMoney + 1] << 8 | card[512 + kCareerMoney + 2] << 16,
+              int(money));
+    write_log();
+    expect_pictures();
+    expect_hd(mode, {"card_save"}, {});
+  }
+  // The title page confirmed as it comes; MY HOME's link to the card
+  // screens; the save page's slot confirmed, the overwrite question
+  // answered yes.
+  static Pad save_from_home() {
+    if (!resident_is("tamenu")) return kIdle;
+    const game_run::TamenuScreen& s = g_screens.now;
+    const uint64_t t = g_screens.on_screen() % 60;
+    if (s.handler == kCardHandler) {
+      if (t < 30 || t >= 34) return kIdle;
+      constexpr uint32_t kOverwrite = 2;
+      return lhu(kCardPage) == kOverwrite && lhu(kCardCursor) == 1 ? kLeft : kCross;
+    }
+    if (s.handler == kFirstHandler && s.page == whole_game::kCareerPageId) return towards("SAVE");
+    return t >= 45 && t < 49 ? kCross : kIdle;
+  }
 };
 
 using WholeGameChain = Chain;
@@ -819,6 +1137,11 @@ TEST_F(WholeGameChain, Leg7TheSecondLicencesLastFourTests) { licences(0, 7, 12, 
 TEST_F(WholeGameChain, Leg8TheThirdLicencesFirstFourTests) { licences(0, 8, 16, 20); }
 TEST_F(WholeGameChain, Leg9TheThirdLicencesLastFourTests) { licences(0, 9, 20, 24); }
 TEST_F(WholeGameChain, Leg10TheLicencesSavedAndTheChampionshipsGate) { licences_held(0, 10); }
+TEST_F(WholeGameChain, Leg11TheSundayCupWon) { championship_event(0, 11, 0, 9); }
+TEST_F(WholeGameChain, Leg12TheClubmanCupWon) { championship_event(0, 12, 1); }
+TEST_F(WholeGameChain, Leg13TheTorviAncalaCupWon) { championship_event(0, 13, 2); }
+TEST_F(WholeGameChain, Leg14TheWorldCupWonAndTheSwitchIntoTheEnding) { championship_event(0, 14, 3); }
+TEST_F(WholeGameChain, Leg15TheCreditsThenTheCareerSavedOnTheCard) { ending(0, 15); }
 
 TEST_F(WholeGameChainPreservation, Leg1PowerOnTheArcadeRaceItsResultsAndBack) { arcade(1); }
 TEST_F(WholeGameChainPreservation, Leg2ANewCareerSavedAndItsFirstLicencePassed) { career_and_licence(1); }
@@ -830,6 +1153,11 @@ TEST_F(WholeGameChainPreservation, Leg7TheSecondLicencesLastFourTests) { licence
 TEST_F(WholeGameChainPreservation, Leg8TheThirdLicencesFirstFourTests) { licences(1, 8, 16, 20); }
 TEST_F(WholeGameChainPreservation, Leg9TheThirdLicencesLastFourTests) { licences(1, 9, 20, 24); }
 TEST_F(WholeGameChainPreservation, Leg10TheLicencesSavedAndTheChampionshipsGate) { licences_held(1, 10); }
+TEST_F(WholeGameChainPreservation, Leg11TheSundayCupWon) { championship_event(1, 11, 0, 9); }
+TEST_F(WholeGameChainPreservation, Leg12TheClubmanCupWon) { championship_event(1, 12, 1); }
+TEST_F(WholeGameChainPreservation, Leg13TheTorviAncalaCupWon) { championship_event(1, 13, 2); }
+TEST_F(WholeGameChainPreservation, Leg14TheWorldCupWonAndTheSwitchIntoTheEnding) { championship_event(1, 14, 3); }
+TEST_F(WholeGameChainPreservation, Leg15TheCreditsThenTheCareerSavedOnTheCard) { ending(1, 15); }
 
 TEST_F(WholeGameChainPreservationPlus, Leg1PowerOnTheArcadeRaceItsResultsAndBack) { arcade(2); }
 

@@ -265,6 +265,22 @@ inline std::string rail_fault(const RasterFrame& f, int lit) {
   return "";
 }
 
+// A championship's event page with its race information link, the game's
+// cursor on its entry link: the chrome; the ENTRY block from x 1368 to
+// R - 96 and y 236 to 760 lit, from the accent orange at its top to the
+// deep orange at its foot (judged left of its disc, at 1400: near its top
+// and near its foot); the RACE INFO card below it, 790 to 900, not lit;
+// nothing orange left of the block's glow (x 1340).
+inline std::string event_page_fault(const RasterFrame& f) {
+  if (std::string c = chrome_fault(f); !c.empty()) return c;
+  for (float y : {300.0f, 700.0f})
+    if (const uint32_t c = design_at(f, 1400, y); !accent(c))
+      return "the ENTRY block is not lit at (1400, " + std::to_string(int(y)) + "): " + hex_colour(c);
+  if (const uint32_t c = design_at(f, 1400, 845); accent(c)) return "the RACE INFO card is lit (" + hex_colour(c) + ")";
+  if (const uint32_t c = design_at(f, 1340, 500); accent(c)) return "orange left of the ENTRY block (" + hex_colour(c) + ")";
+  return "";
+}
+
 // A maker's dealer page: the banner's accent bar, (318, 236) to (1806,
 // 241), from 0xff009cff to 0xff0060d6; the page's `tiles` choice tiles
 // sharing the band from x 300 to 1824 with gaps of 32, from y 530 (518 the
