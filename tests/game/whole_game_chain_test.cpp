@@ -464,8 +464,6 @@ Pad save_then_the_last_event(uint64_t) {
 
 // ---- The championship: its four events won, the ending ----
 
-constexpr Pad kUp = {{0x00, 0x41, 0xEF, 0xFF}};
-constexpr Pad kRight = {{0x00, 0x41, 0xDF, 0xFF}};
 constexpr uint32_t kRacePrizeScreen = 0x80091a50;
 
 // The career page shown, as the HD pages read it: its name and links and
