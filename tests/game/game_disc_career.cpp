@@ -353,6 +353,8 @@ Bytes car_picture(uint32_t c) {
 
 }  // namespace
 
+std::string card_page_name(uint32_t t, uint32_t n) { return n < kCardPages ? card_page(t, n) : ""; }
+
 bool menu_font_inked(uint32_t c, uint32_t x, uint32_t y) { return inked(c, x, y); }
 
 void plant_tamenu_pages() {
@@ -438,9 +440,13 @@ void plant_tamenu_pages() {
   put_str(0x80054e4c, kNameSlotKeys[0]);
   put_str(0x80054e58, kNameSlotKeys[1]);
 
-  // The page table: the title, its idle page and the career page; the end.
-  const std::pair<const char*, uint32_t> rows[] = {
-      {"TITLE", kPageTitle}, {"IDLE", kPageTitleIdle}, {kHomePage, kCareerPageId}, {kDealerPage, kDealerPageId}};
+  // The page table: the title, its idle page, the career page, the dealer
+  // and the page the card screens leave to; the end.
+  const std::pair<const char*, uint32_t> rows[] = {{"TITLE", kPageTitle},
+                                                   {"IDLE", kPageTitleIdle},
+                                                   {kHomePage, kCareerPageId},
+                                                   {kDealerPage, kDealerPageId},
+                                                   {kLoadSavePage, kPageIdCardLeft}};
   uint32_t e = kPageTable;
   for (const auto& [name, id] : rows) {
     sw(e + kPageEntryName, text(name));
@@ -480,9 +486,10 @@ void plant_tamenu_pages() {
   put_str(0x80054f04, "race request\n");
 
   // The card screens: their page tables (pages "LOAD", "SAVE" ... as named,
-  // left to "LEFT"), the save's title and icon, the card layer's data; the
+  // left to LOAD & SAVE), the save's title and icon, the card layer's data; the
   // save file's name the one the arcade executable's start-up reads.
   card_kit::plant_card_data(kCardNames, kCardBoxes, card_page);
+  put_str(kCardExitPageName, kLoadSavePage);
   put_str(kCardFileName, kTaSaveName);
   const uint8_t title[] = {0xa5, 0xc8, 0xa5, 0xeb, 0xa5, 0xf4, 0xa5, 0xa3, 0};
   put_bytes(0x800551b4, title, sizeof title);
@@ -515,11 +522,11 @@ std::array<car_data_test::Section, car_data_test::kSections> car_data_sections()
 
 std::vector<fixture::IsoFile> career_files() {
   using page_files::page_archive, page_files::sequence, page_files::text_entry;
-  std::string directory = std::string("TITLE\nIDLE\n") + kHomePage + "\nLEFT\n";
+  std::string directory = std::string("TITLE\nIDLE\n") + kHomePage + "\n" + kLoadSavePage + "\n";
   std::vector<Bytes> pages = {page("TITLE", "Torvi Ancala", kHomePage, 0x603010),
-                              page("IDLE", "Torvi Ancala", "ENDRUN", 0x106030),
-                              home_page(),
-                              page("LEFT", "Saved", "L1A", 0x303030)};
+                              page("IDLE", "Torvi Ancala", "ENDRUN", 0x106030), home_page(),
+                              links_page(kLoadSavePage, "Saved", {"L1A", "LOAD", "SAVE"}, 0x303030,
+                                         {"EXIT", "MAP.HTM", "TAF.HTM", "HOME.HTM"})};
   std::vector<std::string> card_pages;
   for (uint32_t t = 0; t < 2; ++t)
     for (uint32_t n = 0; n < kCardPages; ++n) {

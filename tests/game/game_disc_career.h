@@ -18,6 +18,7 @@
 #include "tests/kit/disc_fixture.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace whole_game {
@@ -93,5 +94,17 @@ constexpr uint32_t kDealerCarPrice = 650000;
 // table of the championship's four.
 constexpr uint32_t kChampionshipEvent = 3;
 inline constexpr char kChampionshipLink[] = "EV3";
+
+// The page the card screens leave to, named as the game names its LOAD &
+// SAVE page (and in the page table under the id the leaving gives it): the
+// link the walks take from it, nearest the screen's centre, enters the
+// first licence test ("L1A"); below it the page's LOAD and SAVE, and four
+// of the rail's items in a row along its top: seven items, the count the
+// HD LOAD & SAVE page is drawn for.
+inline constexpr char kLoadSavePage[] = "LOADSAVE";
+
+// The card screens' page n (0 to 12) of the load (t 0) or the save (t 1),
+// as the disc names it ("SAVE", "SAVE-CONFIRM" ...); "" past the last.
+std::string card_page_name(uint32_t t, uint32_t n);
 
 }  // namespace whole_game
