@@ -442,7 +442,7 @@ class Chain : public game_run::GameDiscTest {
           << "screen " << std::hex << s;
     expect_pictures();
     expect_hd(mode, {"arcade_menu", "maker_screen", "car_screen", "course_screen", "arcade_results"},
-              {"arcade_race_mid_lap"});
+              {"arcade_race_start", "arcade_race_mid_lap"});
     if (mode == 0)
       for (const std::string& f : whole_game_hd::arcade_stage_faults(true)) ADD_FAILURE() << f;
     save(mode, 1);
