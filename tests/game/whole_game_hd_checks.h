@@ -19,11 +19,11 @@
 #include "tests/game/game_disc_run.h"
 #include "tests/render/overlay_raster.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <cstdint>
-#include <algorithm>
 #include <initializer_list>
 #include <set>
 #include <string>
