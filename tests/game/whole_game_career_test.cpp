@@ -114,7 +114,7 @@ std::map<std::string, uint32_t> g_card_cursors;
 // The card dialogs the save may show on a card that takes it, their
 // messages and pictures as the HD dialogs lay them out.
 const whole_game_hd::CardDialog kCardDialogs[] = {
-    {"SAVE", "Choose the memory card to save to.", 'c', false},
+    whole_game_hd::kSaveSlotDialog,
     {"SAVE-CONFIRM", "Do you want to save?", 'c', true},
     {"SAVE-OVERWRITE", "This will overwrite the existing data.", 'c', false},
     {"SAVE-SAVING", "Saving...", 'b', false},

@@ -509,6 +509,10 @@ class Chain : public game_run::GameDiscTest {
       for (const std::string& f : whole_game_hd::named_stage_faults(
                "saved", [](const game_run::Stage& st) { return whole_game_hd::load_save_fault(st, 0); }))
         ADD_FAILURE() << f;
+      for (const std::string& f : whole_game_hd::named_stage_faults("card_save", [](const game_run::Stage& st) {
+             return whole_game_hd::card_dialog_fault(st, whole_game_hd::kSaveSlotDialog, 0);
+           }))
+        ADD_FAILURE() << f;
     }
     save(mode, 2);
   }
@@ -546,6 +550,10 @@ class Chain : public game_run::GameDiscTest {
         EXPECT_TRUE(g_hd.drawn.count(name)) << "no HD page drawn over " << name;
       for (const std::string& f :
            whole_game_hd::dealer_walk_faults("Synthetic Coupe", whole_game::kDealerCarPrice / 100, 10000))
+        ADD_FAILURE() << f;
+      for (const std::string& f : whole_game_hd::named_stage_faults("card_save", [](const game_run::Stage& st) {
+             return whole_game_hd::card_dialog_fault(st, whole_game_hd::kSaveSlotDialog, 0);
+           }))
         ADD_FAILURE() << f;
     }
     save(mode, 3);

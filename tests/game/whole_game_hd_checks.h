@@ -469,6 +469,8 @@ struct CardDialog {
   char picture;  // 'c' two cards, 'b' one card and the spinner, 'k' one card
   bool yes_no;
 };
+// The save's first dialog, the choice of the card's slot.
+inline const CardDialog kSaveSlotDialog = {"SAVE", "Choose the memory card to save to.", 'c', false};
 inline std::string card_dialog_fault(const game_run::Stage& st, const CardDialog& d, int yes_no_cursor) {
   const RasterFrame& f = st.frame;
   if (std::string c = chrome_fault(f); !c.empty()) return c;
