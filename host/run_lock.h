@@ -15,6 +15,10 @@ RunLock run_lock_take(const std::string& folder);
 // Lets the lock go (for tests: the process's end lets it go too).
 void run_lock_release();
 
-// The name of the Windows lock of `folder`: one for every spelling of the
-// same folder's path (letter case, either separator, a separator at its end).
+// The name of the Windows lock of `folder` by its path: one for every
+// spelling of the same folder's path (ASCII letter case, either separator, a
+// separator at its end).
 std::wstring run_lock_name(const std::string& folder);
+// The name the Windows lock of `folder` takes: by the folder's identity on
+// its volume where it can be opened, else run_lock_name's.
+std::wstring run_lock_system_name(const std::string& folder);

@@ -95,6 +95,19 @@ bool launcher_wanted(bool asked, bool disc_ready, bool offered) {
 
 namespace {
 
+// The data folder the environment names, as UTF-8 text. Windows' narrow
+// environment is in the system's code page, where a user name with a letter
+// beyond ASCII in the folder's path is not UTF-8: the wide one is read there.
+std::string env_data_folder() {
+#ifdef _WIN32
+  const wchar_t* wide = _wgetenv(L"QUILLRUN_DATA");
+  return wide ? rt_utf8(fs::path(wide)) : std::string();
+#else
+  const char* env = std::getenv("QUILLRUN_DATA");
+  return env ? env : std::string();
+#endif
+}
+
 // Steps 1 (data folder): makes every `--disc` value absolute against the
 // starting folder before the data folder becomes current. False (the line
 // written) when the data folder cannot be made or entered; the run must not
@@ -103,8 +116,7 @@ bool settle_data_folder(int argc, char** argv, std::string& folder, std::string&
   static std::vector<std::string> absolute_discs;
   std::error_code cwd_ec;
   start_folder = rt_utf8(fs::current_path(cwd_ec));
-  std::string data;
-  if (const char* env = std::getenv("QUILLRUN_DATA")) data = env;
+  std::string data = env_data_folder();
   for (int i = 1; i + 1 < argc; ++i)
     if (is(argv[i], "--data")) data = argv[i + 1];
   if (data.empty()) return true;

@@ -254,6 +254,17 @@ bool module_path(std::wstring& out) {
 
 uint32_t error_or_zero(BOOL ok) { return ok ? 0 : (GetLastError() ? GetLastError() : 1); }
 
+constexpr int kMoveTries = 20;
+constexpr DWORD kMoveWaitMs = 100;
+
+// A refusal another process's open file explains; a folder or a read-only
+// file in the way refuses for good.
+bool held_elsewhere(uint32_t code, const std::wstring& to) {
+  if (code != ERROR_SHARING_VIOLATION && code != ERROR_LOCK_VIOLATION && code != ERROR_ACCESS_DENIED) return false;
+  const DWORD attr = GetFileAttributesW(to.c_str());
+  return attr == INVALID_FILE_ATTRIBUTES || !(attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
+}
+
 class WinFiles final : public UpdateFiles {
  public:
   explicit WinFiles(std::wstring program) : program_(std::move(program)) {}
@@ -281,8 +292,16 @@ class WinFiles final : public UpdateFiles {
     return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
   }
   uint32_t remove(const std::wstring& path) override { return error_or_zero(DeleteFileW(path.c_str())); }
+  // A file just unpacked is often opened at once by a virus scanner, and a
+  // player's file by a sync tool: while either holds it the move is refused,
+  // so it is tried again for about two seconds before the update gives up.
   uint32_t move(const std::wstring& from, const std::wstring& to) override {
-    return error_or_zero(MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED));
+    for (int i = 0;; ++i) {
+      const uint32_t code =
+          error_or_zero(MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED));
+      if (code == 0 || i == kMoveTries || !held_elsewhere(code, to)) return code;
+      Sleep(kMoveWaitMs);
+    }
   }
   void make_dirs(const std::wstring& path) override {
     for (size_t at = path.find_first_of(L"\\/", 3); at != std::wstring::npos; at = path.find_first_of(L"\\/", at + 1))

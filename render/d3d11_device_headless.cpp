@@ -7,7 +7,8 @@ DrawDevice* d3d11_device_open(void*, int, int, int, int) {
   return nullptr;
 }
 
-DrawDevice* d3d11_device_open_program(void* hwnd, int w, int h, int sx, int sy, const char*) {
+DrawDevice* d3d11_device_open_program(void* hwnd, int w, int h, int sx, int sy, const char*,
+                                      ShaderKind) {
   return d3d11_device_open(hwnd, w, h, sx, sy);
 }
 

@@ -1,7 +1,8 @@
 // The Direct3D 11 drawing device: device, flip-discard swap chain, the
 // VRAM-shaped target, the GPU copy of video memory and the shader program the
-// program carries, compiled at run time. Decisions live in the portable
-// renderer; this file only carries them out.
+// program carries, compiled at run time (the portable one where the system's
+// compiler refuses the full one). Decisions live in the portable renderer;
+// this file only carries them out.
 #include <windows.h>
 #include <d3d11.h>
 #include <d3dcompiler.h>
@@ -66,10 +67,14 @@ class D3D11Device : public DrawDevice {
     layer_release();
     release(window_cb), release(layer_window_cb), release(vram_srv), release(vram_tex);
     release(scratch_tex), release(target_srv), release(target_rtv), release(target_tex);
+    release(target_dsv), release(back_dsv), release(keep_state);
     release(back_rtv), release(swap_chain), release(context), release(device);
   }
 
-  bool open(HWND hwnd, int w, int h, int scale_x, int scale_y, const char* source);
+  // Opens with the program `source` (of the kind `kind`); when the compiler
+  // refuses it and `second` is given, with the portable program `second`.
+  bool open(HWND hwnd, int w, int h, int scale_x, int scale_y, const char* source, ShaderKind kind,
+            const char* second);
 
   void upload_vram(const Rect& r, const uint16_t* vram) override {
     D3D11_BOX b = {UINT(r.x0), UINT(r.y0), 0, UINT(r.x1), UINT(r.y1), 1};
@@ -81,9 +86,9 @@ class D3D11Device : public DrawDevice {
     auto* atlas = static_cast<ID3D11ShaderResourceView*>(font);
     if (layer) {
       if (!layer_rtv) return;
-      draw_calls(verts, calls, layer_rtv, layer_window_cb, layer_w, layer_h, atlas);
+      draw_calls(verts, calls, layer_rtv, layer_dsv, layer_window_cb, layer_w, layer_h, atlas);
     } else {
-      draw_calls(verts, calls, target_rtv, window_cb, tw, th, atlas);
+      draw_calls(verts, calls, target_rtv, target_dsv, window_cb, tw, th, atlas);
     }
   }
 
@@ -97,7 +102,7 @@ class D3D11Device : public DrawDevice {
     out_w = w, out_h = h;
     if (gone) return;
     context->OMSetRenderTargets(0, nullptr, nullptr);
-    release(back_rtv);
+    release(back_rtv), release(back_dsv);
     resize_buffers();
   }
 
@@ -120,7 +125,7 @@ class D3D11Device : public DrawDevice {
   }
 
   void draw_output(const std::vector<HwVtx>& verts, const std::vector<DrawCall>& calls) override {
-    draw_calls(verts, calls, back_rtv, window_cb, out_w, out_h, nullptr);
+    draw_calls(verts, calls, back_rtv, back_dsv, window_cb, out_w, out_h, nullptr);
   }
 
   bool layer_create(int w, int h) override {
@@ -128,7 +133,8 @@ class D3D11Device : public DrawDevice {
     const D3D11_TEXTURE2D_DESC td = texture_desc(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET);
     if (FAILED(device->CreateTexture2D(&td, nullptr, &layer_tex)) ||
         FAILED(device->CreateRenderTargetView(layer_tex, nullptr, &layer_rtv)) ||
-        FAILED(device->CreateShaderResourceView(layer_tex, nullptr, &layer_srv))) {
+        FAILED(device->CreateShaderResourceView(layer_tex, nullptr, &layer_srv)) ||
+        (portable && !make_keep_buffer(w, h, &layer_dsv))) {
       layer_release();
       return false;
     }
@@ -145,6 +151,7 @@ class D3D11Device : public DrawDevice {
 
   void layer_release() override {
     release(layer_scratch_tex), release(layer_srv), release(layer_rtv), release(layer_tex);
+    release(layer_dsv);
     layer_w = layer_h = 0;
   }
 
@@ -257,16 +264,47 @@ class D3D11Device : public DrawDevice {
       return false;
     HRESULT hr = device->CreateRenderTargetView(back, nullptr, &back_rtv);
     back->Release();
-    return SUCCEEDED(hr);
+    if (SUCCEEDED(hr) && portable && !make_back_dsv()) release(back_rtv);
+    return back_rtv != nullptr;
+  }
+
+  // The back buffer's depth buffer, of its size.
+  bool make_back_dsv() {
+    ID3D11Texture2D* back = nullptr;
+    if (FAILED(
+            swap_chain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(&back))))
+      return false;
+    D3D11_TEXTURE2D_DESC d;
+    back->GetDesc(&d);
+    back->Release();
+    release(back_dsv);
+    return make_keep_buffer(int(d.Width), int(d.Height), &back_dsv);
+  }
+
+  // The portable program drops a pixel by writing depth 1; every target it
+  // draws into has a depth buffer of its size held at 1 and never written,
+  // and a pixel passes only below it.
+  bool make_keep_buffer(int w, int h, ID3D11DepthStencilView** dsv) {
+    const D3D11_TEXTURE2D_DESC d =
+        texture_desc(w, h, DXGI_FORMAT_D16_UNORM, D3D11_BIND_DEPTH_STENCIL);
+    ID3D11Texture2D* tex = nullptr;
+    if (FAILED(device->CreateTexture2D(&d, nullptr, &tex))) return false;
+    const HRESULT hr = device->CreateDepthStencilView(tex, nullptr, dsv);
+    tex->Release();  // the view keeps it
+    if (FAILED(hr)) return false;
+    context->ClearDepthStencilView(*dsv, D3D11_CLEAR_DEPTH, 1.0f, 0);
+    return true;
   }
   bool compile(const char* entry, const char* target, ID3DBlob** code);
+  bool compile_program(ID3DBlob** vs, ID3DBlob** ps, ID3DBlob** fvs, ID3DBlob** fps);
   void draw_calls(const std::vector<HwVtx>& verts, const std::vector<DrawCall>& calls,
-                  ID3D11RenderTargetView* rtv, ID3D11Buffer* window, int w, int h,
-                  ID3D11ShaderResourceView* font);
+                  ID3D11RenderTargetView* rtv, ID3D11DepthStencilView* dsv, ID3D11Buffer* window,
+                  int w, int h, ID3D11ShaderResourceView* font);
   void full_screen(const PresentConsts& p, ID3D11RenderTargetView* rtv, const D3D11_VIEWPORT& vp,
                    const D3D11_RECT& sc, ID3D11ShaderResourceView* picture, int kind);
   bool read_texture(ID3D11Texture2D* tex, std::vector<uint32_t>& px, int& w, int& h);
   const char* program = kShader.c_str();
+  bool portable = false;  // the program drops pixels by depth
   void make_blend_states();
 
   int sx = 1, sy = 1, tw = 1024, th = 512, out_w = 0, out_h = 0;
@@ -301,14 +339,19 @@ class D3D11Device : public DrawDevice {
   ID3D11ShaderResourceView* layer_srv = nullptr;
   ID3D11Texture2D* layer_scratch_tex = nullptr;
   int layer_w = 0, layer_h = 0;
+  // The portable program's depth buffers and test (null with the full program).
+  ID3D11DepthStencilView* target_dsv = nullptr;
+  ID3D11DepthStencilView* layer_dsv = nullptr;
+  ID3D11DepthStencilView* back_dsv = nullptr;
+  ID3D11DepthStencilState* keep_state = nullptr;
 };
 
 // Draws the calls over `verts` with the primitive program into a w x h target
 // whose video-memory rectangle is the Window constants `window`; the HD text
 // glyphs sample `font` at t2.
 void D3D11Device::draw_calls(const std::vector<HwVtx>& verts, const std::vector<DrawCall>& calls,
-                             ID3D11RenderTargetView* rtv, ID3D11Buffer* window, int w, int h,
-                             ID3D11ShaderResourceView* font) {
+                             ID3D11RenderTargetView* rtv, ID3D11DepthStencilView* dsv,
+                             ID3D11Buffer* window, int w, int h, ID3D11ShaderResourceView* font) {
   if (verts.empty() || calls.empty()) return;
   D3D11_MAPPED_SUBRESOURCE m;
   if (FAILED(context->Map(vertex_buf, 0, D3D11_MAP_WRITE_DISCARD, 0, &m))) return;
@@ -327,7 +370,8 @@ void D3D11Device::draw_calls(const std::vector<HwVtx>& verts, const std::vector<
   context->RSSetState(raster);
   D3D11_VIEWPORT vp = {0, 0, float(w), float(h), 0, 1};
   context->RSSetViewports(1, &vp);
-  context->OMSetRenderTargets(1, &rtv, nullptr);
+  context->OMSetRenderTargets(1, &rtv, portable ? dsv : nullptr);
+  if (portable) context->OMSetDepthStencilState(keep_state, 0);
   ID3D11ShaderResourceView* bound = nullptr;
   for (const DrawCall& c : calls) {
     auto* img = static_cast<ID3D11ShaderResourceView*>(c.image);
@@ -398,6 +442,15 @@ bool D3D11Device::read_texture(ID3D11Texture2D* tex, std::vector<uint32_t>& px, 
   return got;
 }
 
+// The four entry points of `program`; on a refusal none is kept.
+bool D3D11Device::compile_program(ID3DBlob** vs, ID3DBlob** ps, ID3DBlob** fvs, ID3DBlob** fps) {
+  if (compile("vs_main", "vs_5_0", vs) && compile("ps_main", "ps_5_0", ps) &&
+      compile("fs_vs", "vs_5_0", fvs) && compile("fs_ps", "ps_5_0", fps))
+    return true;
+  release(*vs), release(*ps), release(*fvs), release(*fps);
+  return false;
+}
+
 bool D3D11Device::compile(const char* entry, const char* target, ID3DBlob** code) {
   ID3DBlob* err = nullptr;
   HRESULT hr = D3DCompile(program, std::strlen(program), "dd2", nullptr, nullptr, entry, target,
@@ -442,8 +495,10 @@ void D3D11Device::make_blend_states() {
   }
 }
 
-bool D3D11Device::open(HWND hwnd, int w, int h, int scale_x, int scale_y, const char* source) {
+bool D3D11Device::open(HWND hwnd, int w, int h, int scale_x, int scale_y, const char* source,
+                       ShaderKind kind, const char* second) {
   program = source;
+  portable = kind == ShaderKind::kPortable;
   sx = scale_x, sy = scale_y, tw = 1024 * sx, th = 512 * sy, out_w = w, out_h = h;
   const D3D_FEATURE_LEVEL want = D3D_FEATURE_LEVEL_11_0;
   if (FAILED(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, &want, 1,
@@ -514,8 +569,23 @@ bool D3D11Device::open(HWND hwnd, int w, int h, int scale_x, int scale_y, const 
   context->VSSetConstantBuffers(1, 1, &window_cb);
 
   ID3DBlob *vs = nullptr, *ps = nullptr, *fvs = nullptr, *fps = nullptr;
-  bool compiled = compile("vs_main", "vs_5_0", &vs) && compile("ps_main", "ps_5_0", &ps) &&
-                  compile("fs_vs", "vs_5_0", &fvs) && compile("fs_ps", "ps_5_0", &fps);
+  bool compiled = compile_program(&vs, &ps, &fvs, &fps);
+  if (!compiled && second && !portable) {
+    program = second, portable = true;
+    compiled = compile_program(&vs, &ps, &fvs, &fps);
+    if (compiled)
+      rt_log(0,
+             "D3D11: drawing with the portable shader program (this system's compiler "
+             "refused the full one; textures sampled at the pixel's centre)");
+  }
+  if (compiled && portable) {
+    D3D11_DEPTH_STENCIL_DESC dd = {};
+    dd.DepthEnable = TRUE;
+    dd.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ZERO;
+    dd.DepthFunc = D3D11_COMPARISON_LESS;
+    compiled = SUCCEEDED(device->CreateDepthStencilState(&dd, &keep_state)) &&
+               make_keep_buffer(tw, th, &target_dsv) && make_back_dsv();
+  }
   if (compiled) {
     device->CreateVertexShader(vs->GetBufferPointer(), vs->GetBufferSize(), nullptr, &prim_vertex);
     device->CreatePixelShader(ps->GetBufferPointer(), ps->GetBufferSize(), nullptr, &prim_pixel);
@@ -702,13 +772,19 @@ void d3d11_device_fail_next_for_tests(int32_t present_result, int32_t resize_res
 }
 
 DrawDevice* d3d11_device_open(void* hwnd, int w, int h, int sx, int sy) {
-  return d3d11_device_open_program(hwnd, w, h, sx, sy, kShader.c_str());
+  auto* d = new D3D11Device();
+  if (!d->open(static_cast<HWND>(hwnd), w, h, sx, sy, kShader.c_str(), ShaderKind::kFull,
+               kPortableShader.c_str())) {
+    delete d;
+    return nullptr;
+  }
+  return d;
 }
 
-DrawDevice* d3d11_device_open_program(void* hwnd, int w, int h, int sx, int sy,
-                                      const char* source) {
+DrawDevice* d3d11_device_open_program(void* hwnd, int w, int h, int sx, int sy, const char* source,
+                                      ShaderKind kind) {
   auto* d = new D3D11Device();
-  if (!d->open(static_cast<HWND>(hwnd), w, h, sx, sy, source)) {
+  if (!d->open(static_cast<HWND>(hwnd), w, h, sx, sy, source, kind, nullptr)) {
     delete d;
     return nullptr;
   }

@@ -139,14 +139,20 @@ class DrawDevice {
   virtual bool overlay_draw(const OvVtx* v, int n, HdImage atlas, int w, int h) { return false; }
 };
 
+// How a shader program drops a pixel: by discarding it, or (the portable
+// program, for compilers without discard) by writing depth 1, which the
+// device's depth test then refuses.
+enum class ShaderKind { kFull, kPortable };
+
 // Opens Direct3D 11 for the window: the device, the swap chain, the target of
-// 1024*sx x 512*sy and the compiled shader program. Logs what failed and gives
-// null when any of them cannot be had.
+// 1024*sx x 512*sy and the compiled shader program (the portable one when the
+// system's compiler refuses the full one). Logs what failed and gives null
+// when any of them cannot be had.
 DrawDevice* d3d11_device_open(void* hwnd, int w, int h, int sx, int sy);
-// The same with another shader program (tests of the device on systems whose
-// compiler takes only part of the language).
+// The same with one given shader program and nothing else (tests of the
+// device on systems whose compiler takes only part of the language).
 DrawDevice* d3d11_device_open_program(void* hwnd, int w, int h, int sx, int sy,
-                                      const char* source);
+                                      const char* source, ShaderKind kind = ShaderKind::kFull);
 
 // Tests: the next Present and the next ResizeBuffers of every Direct3D 11
 // device report these results instead of their own (0 keeps their own), as a

@@ -24,12 +24,9 @@ std::string lower(std::string s) {
   return s;
 }
 
-std::string utf8(const fs::path& p) {
-  std::u8string s = p.u8string();
-  return std::string(s.begin(), s.end());
-}
+std::string utf8(const fs::path& p) { return rt_utf8(p); }
 
-fs::path from_utf8(const std::string& s) { return fs::path(std::u8string(s.begin(), s.end())); }
+fs::path from_utf8(const std::string& s) { return rt_path(s); }
 
 bool is_png(const fs::path& p) { return lower(utf8(p.extension())) == ".png"; }
 

@@ -102,6 +102,7 @@ void Disc::close() {
   frames_per_hunk = 0;
   chd_frames = 0;
   hunk_decodes = 0;
+  unreadable = false;
 }
 
 bool Disc::open_cue(const std::string& path) {
@@ -271,10 +272,28 @@ bool Disc::open_chd(const std::string& path) {
 }
 
 bool Disc::read_sector(uint32_t sector, uint8_t* buf) {
-  for (const Track& t : tracks) {
+  for (Track& t : tracks) {
     if (sector < t.first || sector - t.first >= t.count) continue;
     if (!chd) {
-      if (t.fp && file_read_at(t.fp, uint64_t(sector - t.first) * kSector, buf, kSector)) return true;
+      const uint64_t at = uint64_t(sector - t.first) * kSector;
+      bool got = t.fp && file_read_at(t.fp, at, buf, kSector);
+      // The image's drive gone (a USB stick pulled, a network share lost):
+      // the file is opened again, for a drive that has come back, and the
+      // loss is said once; the game meanwhile gets the failed read.
+      if (!got) {
+        if (std::FILE* again = rt_fopen(t.file, "rb")) {
+          if (t.fp) std::fclose(t.fp);
+          t.fp = again;
+          got = file_read_at(t.fp, at, buf, kSector);
+        }
+      }
+      if (got) {
+        if (unreadable) rt_log(0, "disc: %s can be read again", t.file.c_str());
+        unreadable = false;
+        return true;
+      }
+      if (!unreadable) rt_log(0, "disc: cannot read sector %u of %s (is its drive still there?)", sector, t.file.c_str());
+      unreadable = true;
       break;
     }
     if (sector < t.data_start) {
@@ -288,8 +307,12 @@ bool Disc::read_sector(uint32_t sector, uint8_t* buf) {
       ++hunk_decodes;
       if (chd_read(chd, hunk, hunk_buf.data()) != CHDERR_NONE) {
         cached_hunk = ~0u;
+        if (!unreadable) rt_log(0, "disc: cannot read sector %u of the .chd (damaged, or its drive gone?)", sector);
+        unreadable = true;
         break;
       }
+      if (unreadable) rt_log(0, "disc: the .chd can be read again");
+      unreadable = false;
       cached_hunk = hunk;
     }
     const uint8_t* src = hunk_buf.data() + size_t(frame % frames_per_hunk) * kFrame;

@@ -51,6 +51,7 @@ class Disc {
   uint32_t frames_per_hunk = 0;
   uint32_t chd_frames = 0;
   uint64_t hunk_decodes = 0;
+  bool unreadable = false;  // a track file's read failed and has not come back since
 };
 
 extern Disc g_disc;

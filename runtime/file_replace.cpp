@@ -1,4 +1,5 @@
 #include "runtime/file_replace.h"
+#include "runtime/file_move.h"
 #include "runtime/utf8_file.h"
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,6 +76,21 @@ std::FILE* open_temp(const std::string& path, std::string& temp) {
   return nullptr;
 }
 
+// A rename another process holds up (a scanner opening the new file, a sync
+// tool reading the old one) is tried again for about a second before the
+// write is given up: the player's file is never touched meanwhile.
+constexpr int kMoveWaitsMs[] = {10, 20, 40, 80, 160, 250, 250, 250};
+
+FileMove move_over(const std::string& from, const std::string& to) {
+  FileMove m = file_move_over(from, to);
+  for (int wait : kMoveWaitsMs) {
+    if (m.done || !m.busy) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    m = file_move_over(from, to);
+  }
+  return m;
+}
+
 }  // namespace
 
 ReplaceResult file_replace(const std::string& path, const void* data, size_t size) {
@@ -96,10 +113,10 @@ ReplaceResult file_replace(const std::string& path, const void* data, size_t siz
     r.step = ReplaceStep::kWrite;
     r.why = err ? std::strerror(err) : "write error";
   } else {
-    std::filesystem::rename(rt_path(r.temp), rt_path(path), ec);
-    if (!ec) return r;
+    const FileMove m = move_over(r.temp, path);
+    if (m.done) return r;
     r.step = ReplaceStep::kRename;
-    r.why = ec.message();
+    r.why = m.why;
   }
   std::filesystem::remove(rt_path(r.temp), ec);
   return r;

@@ -15,6 +15,9 @@ namespace {
 
 FILE* log_file = nullptr;
 bool quiet = false;
+// The previous run's log could not be set aside (its old copy held open by
+// another program, or in the way): this run's lines follow it, never over it.
+bool keep_previous = false;
 
 // One lock around opening, writing and closing the file: the news thread may
 // log while the main thread logs or the program ends. Never destroyed, so a
@@ -46,7 +49,8 @@ void rt_log(uint32_t, const char* format, ...) {
   std::vsnprintf(buf, sizeof buf, format, ap);
   va_end(ap);
   std::lock_guard<std::mutex> lock(log_lock());
-  if (!log_file) log_file = std::fopen("tarecomp.log", "wb");
+  if (!log_file) log_file = std::fopen("tarecomp.log", keep_previous ? "ab" : "wb");
+  keep_previous = false;
   write_line(buf);
 }
 
@@ -58,11 +62,14 @@ FILE* rt_log_to(const char* path) {
   return log_file;
 }
 
+// When the previous log cannot be moved to tarecomp.log.1, the run's first
+// line goes after it in tarecomp.log.
 void rt_log_rotate() {
   std::lock_guard<std::mutex> lock(log_lock());
   close_file();
-  std::error_code ec;
+  std::error_code ec, gone;
   std::filesystem::rename("tarecomp.log", "tarecomp.log.1", ec);  // none yet: nothing to keep
+  keep_previous = ec && std::filesystem::exists("tarecomp.log", gone);
 }
 
 void rt_log_close() {

@@ -5,7 +5,8 @@
 # end, or when the program ended on its own before the time was up. With
 # HD_TITLE on it fails too unless the log says the HD front end drew the
 # title screen (the line the front end writes when a screen first comes up).
-# SETTINGS, when given, is added to the program's settings file.
+# SETTINGS, when given, is added to the program's settings file (its lines
+# may be parted by "|", for a test's command line).
 #   cmake -DEXE=<program> [-DRUNNER=wine] -DDISC=<disc.cue> -DDATA=<folder>
 #         -DSECONDS=<n> [-DHD_TITLE=ON] [-DSETTINGS=<text>] -P check_plain_boot.cmake
 file(REMOVE_RECURSE ${DATA})
@@ -15,7 +16,8 @@ file(MAKE_DIRECTORY ${DATA})
 # SETTINGS comes after, for a run that sets more.
 file(WRITE ${DATA}/tarecomp.ini "[news]\nenabled=0\n")
 if(SETTINGS)
-  file(APPEND ${DATA}/tarecomp.ini "${SETTINGS}\n")
+  string(REPLACE "|" "\n" settings "${SETTINGS}")
+  file(APPEND ${DATA}/tarecomp.ini "${settings}\n")
 endif()
 # Under wine the program names the file system through its drive Z:.
 set(drive "")

@@ -24,7 +24,7 @@ zip=$(echo "$lines" | sed -n 1p)
 version=$(cat "$build/version.txt")
 name="TorviAncalaEnhanced-$version-windows-x64"
 [ "$(basename "$zip")" = "$name.zip" ] || fail "zip named $(basename "$zip")"
-echo "$lines" | grep -q "^SHA-256 $(sha256sum "$zip" | cut -d' ' -f1)$" || fail "SHA-256 line: $lines"
+grep -q "^SHA-256 $(sha256sum "$zip" | cut -d' ' -f1)$" <<<"$lines" || fail "SHA-256 line: $lines"
 
 want="$name/README.txt
 $name/tarecomp.exe
@@ -38,12 +38,14 @@ readme=$(python3 -c 'import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).rea
   "$zip" "$name/README.txt")
 for says in "Torvi Ancala Enhanced" "Version $version" "Torvi Ancala (USA), KVUS-70813" "tarecomp.exe" \
   "check=0" "tarecomp.log"; do
-  printf '%s' "$readme" | grep -qF -- "$says" || fail "README.txt lacks: $says"
+  grep -qF -- "$says" <<<"$readme" || fail "README.txt lacks: $says"
 done
 for not in "scripts/test" "## " "cmake"; do
-  printf '%s' "$readme" | grep -qF -- "$not" && fail "README.txt holds the developers' $not"
+  grep -qF -- "$not" <<<"$readme" && fail "README.txt holds the developers' $not"
 done
-printf '%s' "$readme" | head -1 | grep -q $'\r$' || fail "README.txt's lines do not end in CR LF"
+# Here-strings and expansions, not pipes: under pipefail a writer cut off by
+# a reader that stops early (head, grep -q) fails the pipeline at random.
+[[ ${readme%%$'\n'*} == *$'\r' ]] || fail "README.txt's lines do not end in CR LF"
 
 # Two empty levels above, so that the program's disc search (its folder and
 # two above, with their subfolders) finds nothing of the rest of the build.
@@ -71,8 +73,8 @@ box=$(WINEDEBUG=-all wine "$reader" 120) || { kill "$pid" 2>/dev/null; fail "no 
 rc=0
 wait "$pid" || rc=$?
 [ "$rc" = 2 ] || fail "exit code $rc"
-echo "$box" | grep -q "^No disc image found\." || fail "box said: $box"
-echo "$box" | grep -qF "Start tarecomp with --launcher to choose it" || fail "box names no way to pick: $box"
+grep -q "^No disc image found\." <<<"$box" || fail "box said: $box"
+grep -qF "Start tarecomp with --launcher to choose it" <<<"$box" || fail "box names no way to pick: $box"
 grep -q "^usage: tarecomp \[--disc" "$work/err.txt" || fail "no usage on the error stream"
 head -1 tarecomp.log | grep -q "^Torvi Ancala Enhanced $version, " || fail "log begins: $(head -1 tarecomp.log)"
 [ -f tarecomp.ini ] || fail "no settings file written"
@@ -88,8 +90,8 @@ seen=$(WINEDEBUG=-all wine "$reader" --launcher 120 | tr -d "\r") || { kill "$pi
 rc=0
 wait "$pid" || rc=$?
 [ "$rc" = 0 ] || fail "the launcher closed without Play ended with $rc"
-echo "$seen" | grep -qx "title: Torvi Ancala Enhanced" || fail "launcher window: $seen"
-echo "$seen" | grep -qx "about: Torvi Ancala Enhanced" || fail "About box: $seen"
+grep -qx "title: Torvi Ancala Enhanced" <<<"$seen" || fail "launcher window: $seen"
+grep -qx "about: Torvi Ancala Enhanced" <<<"$seen" || fail "About box: $seen"
 
 # A full data folder: a small file system filled to its last byte, in a
 # namespace of the test's own with its own wine server over a copy-on-write
@@ -112,8 +114,8 @@ wait
 wineserver -w
 SH
   ) || fail "no box for a full data folder: $full"
-  echo "$full" | grep -q "^The data folder can't be written:" || fail "full data folder's box said: $full"
-  echo "$full" | grep -qF "Settings, saves and the log will not be kept." || fail "full data folder's box said: $full"
+  grep -q "^The data folder can't be written:" <<<"$full" || fail "full data folder's box said: $full"
+  grep -qF "Settings, saves and the log will not be kept." <<<"$full" || fail "full data folder's box said: $full"
 else
   echo "(no full data folder here: this system lets no user make a file system)"
 fi

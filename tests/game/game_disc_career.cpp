@@ -15,6 +15,7 @@
 #include "tests/game/common/archive_kit.h"
 #include "tests/game/common/cars/car_data_kit.h"
 #include "tests/game/common/engine/files_kit.h"
+#include "tests/game/common/text/time_text_kit.h"
 #include "tests/game/tamenu/card_layer_kit.h"
 #include "tests/game/tamenu/screens/card_screens_kit.h"
 #include "tests/game/tamain/cars/perf_kit.h"
@@ -45,6 +46,11 @@ constexpr uint32_t kModeTable = 0x80074920;
 // The fonts' data: the first up to the third size's glyphs, the second up
 // to the mode table.
 constexpr uint32_t kFontDataA = 0x800648b0, kFontDataB = 0x8006c8fc, kFontDataEnd = 0x80074920;
+// The time texts' run: the no-time text, the minutes' and the hours' forms.
+constexpr uint32_t kTimeTexts = kFontDataEnd - 64;
+// The licence pages' music track and its sequence's name.
+constexpr uint32_t kLicenceTrack = 3;
+constexpr char kLicenceTrackName[] = "TRACK03";
 
 // A page's colours: its links, its background and its text (0xBBGGRR).
 Bytes colours(uint32_t link, uint32_t back, uint32_t text) {
@@ -65,11 +71,55 @@ Bytes page(const std::string& title, const std::string& body, const std::string&
 // A link area of an image map: the rectangle (x, y) to (x + 40, y + 40),
 // its record counting the rectangle's four values, which the HD pages'
 // reader goes by (the page engine reads a rectangle's four whatever it says).
-void map_area(Bytes& map, int x, int y, const std::string& target) {
+void map_rect(Bytes& map, int x0, int y0, int x1, int y1, const std::string& target) {
   for (uint8_t c : {uint8_t(5), uint8_t(1), uint8_t(4), uint8_t(0)}) map.push_back(c);
-  for (int v : {x, y, x + 40, y + 40}) map.push_back(uint8_t(v)), map.push_back(uint8_t(v >> 8));
+  for (int v : {x0, y0, x1, y1}) map.push_back(uint8_t(v)), map.push_back(uint8_t(v >> 8));
   const Bytes t = page_files::str(target);
   map.insert(map.end(), t.begin(), t.end());
+}
+void map_area(Bytes& map, int x, int y, const std::string& target) { map_rect(map, x, y, x + 40, y + 40, target); }
+
+// A page of one text and an image map of the given areas (x0, y0, x1, y1,
+// target), in that order its selectable items.
+struct Area {
+  int x0, y0, x1, y1;
+  std::string target;
+};
+Bytes areas_page(const std::string& title, const std::string& body, const std::vector<Area>& areas, uint32_t back) {
+  Bytes map = {22};
+  const Bytes name = page_files::str("NAV");
+  map.insert(map.end(), name.begin(), name.end());
+  for (const Area& a : areas) map_rect(map, a.x0, a.y0, a.x1, a.y1, a.target);
+  map.push_back(0x80 | 22);
+  return page_files::script({colours(0x00C0FF, back, 0xE0E0E0), page_files::text(body), map}, title);
+}
+
+// The licence centre: the three lists in a row across the middle, B's
+// nearest the screen's centre, where the pointer starts; the rail's EXIT
+// straight above B's list, the other rail items and the card's save beside
+// it along the top (every one straight across from its neighbours, so
+// that the d-pad steps along the row).
+Bytes licence_centre_page() {
+  std::vector<Area> areas;
+  for (uint32_t c = 0; c < kLicenceClasses; ++c)
+    areas.push_back({300 + 120 * int(c), 200, 340 + 120 * int(c), 240, kLicenceListPages[c]});
+  const std::pair<int, const char*> rail[5] = {
+      {300, kHomePage}, {420, "MAP.HTM"}, {540, "TAF.HTM"}, {180, "HOME.HTM"}, {60, "SAVE"}};
+  for (const auto& [x, target] : rail) areas.push_back({x, 20, x + 40, 60, target});
+  return areas_page(kLicenceCentrePage, "License center", areas, 0x402010);
+}
+
+// A licence test list: the class's eight tests, a row each from y = 52 +
+// 38 t, 30 high (the game's time table draws each test's time 6 below its
+// row's top, at x = 500), and EXIT below and left of the last.
+Bytes licence_list_page(uint32_t c) {
+  std::vector<Area> areas;
+  for (uint32_t t = 0; t < kLicenceTestsAClass; ++t) {
+    const int y = 52 + 38 * int(t);
+    areas.push_back({60, y, 460, y + 30, licence_test_link(c, t)});
+  }
+  areas.push_back({20, 420, 60, 460, kLicenceCentrePage});
+  return areas_page(kLicenceListPages[c], "License tests", areas, 0x201040 + 0x100000 * c);
 }
 
 // The five items every dealer page's list ends in: the rail's EXIT, MAP,
@@ -137,7 +187,18 @@ constexpr NameTable kEventNames[9] = {
     {0x80058ab0, 4, 4},  {0x80058ac0, 6, 8}, {0x80058af0, 12, 8},
     {0x800589fc, 21, 4}, {0x80058b50, 5, 4}, {0x80058b64, 3, 4},
 };
+// The first page's blocks after a licence test of each class (the race
+// kinds 8 to 10 the entry files), each opening its list of page id 9 to
+// 11, and where each block's page name lies.
+constexpr uint32_t kFirstPages = 0x80054e0c, kFirstPageFirstCode = 3, kLicenceRaceKind = 8;
+constexpr uint32_t kLicenceListBlocks[kLicenceClasses] = {0x80023550, 0x80023580, 0x800235b0};
+constexpr uint32_t kLicenceListNames[kLicenceClasses] = {0x80054d44, 0x80054d54, 0x80054d64};
 constexpr uint32_t kCarLinkTable = 0x80058b70, kCarLinks = 6, kCarLinkBytes = 8;
+// The notice pages' names by notice code, the notice's first back link's
+// name, the refusal codes of the race entry's rules and their page.
+constexpr uint32_t kNoticeNames = 0x80058994, kNoticeBackLink = 0x8005477c;
+constexpr uint32_t kRefusalCodes[] = {5, 6, 7, 8, 16};
+constexpr char kRefusalPage[] = "REFUSED";
 
 // The letters of the synthetic menu font, 5 x 7 each, a row a string ('#'
 // ink), drawn at twice their size in a 12 x 14 glyph cell; lower case as
@@ -233,11 +294,17 @@ void plant_dealer(Text& text) {
   sw(kCodeTable + 4 * (kDealerPageId - kFirstCode), 0x80015e84);
   put_str(0x800530f8, kDealerCarPage);
   put_str(0x800538ac, "BUY");
-  sw(0x80058994, text(kBuyPage));
+  sw(kNoticeNames, text(kBuyPage));
   put_str(0x80054688, "ADD");
   put_str(0x80054690, kBoughtPage);
   put_str(0x800546a4, kBoughtPage);
   put_str(0x80054770, "OK");
+  // The refusals' notices (no first licence, second, third; the licence
+  // group not complete; the championship's earlier events not won): the
+  // page of one link, the notice's first back link, which closes the notice
+  // for the page it came over.
+  put_str(kNoticeBackLink, "BACK");
+  for (uint32_t code : kRefusalCodes) sw(kNoticeNames + 4 * code, text(kRefusalPage));
   // The status line's money format.
   put_str(0x80053df0, "%d");
   // The title page's blinking prompt.
@@ -357,6 +424,10 @@ std::string card_page_name(uint32_t t, uint32_t n) { return n < kCardPages ? car
 
 bool menu_font_inked(uint32_t c, uint32_t x, uint32_t y) { return inked(c, x, y); }
 
+std::string licence_test_link(uint32_t c, uint32_t t) {
+  return "L" + std::to_string(c + 1) + char('A' + t);
+}
+
 void plant_tamenu_pages() {
   uint32_t at = kTexts;
   auto text = [&at](const std::string& s) {
@@ -440,12 +511,17 @@ void plant_tamenu_pages() {
   put_str(0x80054e4c, kNameSlotKeys[0]);
   put_str(0x80054e58, kNameSlotKeys[1]);
 
-  // The page table: the title, its idle page, the career page, the dealer
-  // and the page the card screens leave to; the end.
+  // The page table: the title, its idle page, the career page, the dealer,
+  // the licence centre and its lists, and the page the card screens leave
+  // to; the end.
   const std::pair<const char*, uint32_t> rows[] = {{"TITLE", kPageTitle},
                                                    {"IDLE", kPageTitleIdle},
                                                    {kHomePage, kCareerPageId},
                                                    {kDealerPage, kDealerPageId},
+                                                   {kLicenceCentrePage, kLicenceCentreId},
+                                                   {kLicenceListPages[0], kLicenceListId},
+                                                   {kLicenceListPages[1], kLicenceListId + 1},
+                                                   {kLicenceListPages[2], kLicenceListId + 2},
                                                    {kLoadSavePage, kPageIdCardLeft}};
   uint32_t e = kPageTable;
   for (const auto& [name, id] : rows) {
@@ -456,8 +532,13 @@ void plant_tamenu_pages() {
   sw(e + kPageEntryName, 0), sh(e + kPageEntryId, 0xFFFF);
 
   // The first pages: every code the title's block, whose page is "TITLE".
-  for (uint32_t i = 0; i < 16; ++i) sw(0x80054e0c + 4 * i, 0x800237ec);
+  for (uint32_t i = 0; i < 16; ++i) sw(kFirstPages + 4 * i, 0x800237ec);
   put_str(0x80054dfc, "TITLE");
+  // After a licence test: that class's list.
+  for (uint32_t c = 0; c < kLicenceClasses; ++c) {
+    sw(kFirstPages + 4 * (kLicenceRaceKind + c - kFirstPageFirstCode), kLicenceListBlocks[c]);
+    put_str(kLicenceListNames[c], kLicenceListPages[c]);
+  }
 
   // The hub's special names: only the end's is a name.
   for (uint32_t a = 0x80054cc8; a < 0x80054d24; a += 4) sb(a, 0);
@@ -465,10 +546,12 @@ void plant_tamenu_pages() {
   put_str(0x80054d24, "ENDRUN");
   put_str(0x80054d30, "hub: %s\n");
   // The events' names and the catalogue cars' links: none a page's link but
-  // the first licence test's.
+  // the 24 licence tests' and the championship's last event's.
   for (const NameTable& t : kEventNames)
     for (uint32_t i = 0; i < t.entries; ++i) sw(t.table + t.stride * i, none);
-  sw(kEventNames[0].table, text("L1A"));
+  for (uint32_t c = 0; c < kLicenceClasses; ++c)
+    for (uint32_t i = 0; i < kLicenceTestsAClass; ++i)
+      sw(kEventNames[c].table + kEventNames[c].stride * i, text(licence_test_link(c, i)));
   sw(kEventNames[3].table + kEventNames[3].stride * kChampionshipEvent, text(kChampionshipLink));
   for (uint32_t i = 0; i < kCarLinks; ++i) sw(kCarLinkTable + kCarLinkBytes * i, none);
   plant_dealer(text);
@@ -500,8 +583,16 @@ void plant_tamenu_pages() {
   plant_card_layer_data();
   if (at > kCardNames) ADD_FAILURE() << "the career's texts run into the card pages' names";
 
-  // Track 11's sequence name.
+  // Track 11's sequence name; track 3's, the licence centre's and its
+  // lists' music.
   sw(kTamenuTrackTable + 4 * 11, text("TRACK11"));
+  sw(kTamenuTrackTable + 4 * kLicenceTrack, text(kLicenceTrackName));
+
+  // The time texts the licence lists' time table is written with (the
+  // race executable's text library finds them by their shape in the
+  // image): after the second menu font, before the mode table.
+  if (font_b.size() > kTimeTexts - 4 - kFontDataB) ADD_FAILURE() << "the second menu font runs into the time texts";
+  time_text_kit::put_run(kTimeTexts, "-:--.---", "%u:%02u.%03u", "%u:%02u:%02u.%u");
 }
 
 void plant_tamain_career() {
@@ -525,8 +616,15 @@ std::vector<fixture::IsoFile> career_files() {
   std::string directory = std::string("TITLE\nIDLE\n") + kHomePage + "\n" + kLoadSavePage + "\n";
   std::vector<Bytes> pages = {page("TITLE", "Torvi Ancala", kHomePage, 0x603010),
                               page("IDLE", "Torvi Ancala", "ENDRUN", 0x106030), home_page(),
-                              links_page(kLoadSavePage, "Saved", {"L1A", "LOAD", "SAVE"}, 0x303030,
+                              links_page(kLoadSavePage, "Saved", {kLicenceCentrePage, "LOAD", "SAVE"}, 0x303030,
                                          {"EXIT", "MAP.HTM", "TAF.HTM", "HOME.HTM"})};
+  // The licence centre and its lists.
+  directory += kLicenceCentrePage + std::string("\n");
+  pages.push_back(licence_centre_page());
+  for (uint32_t c = 0; c < kLicenceClasses; ++c) {
+    directory += kLicenceListPages[c] + std::string("\n");
+    pages.push_back(licence_list_page(c));
+  }
   std::vector<std::string> card_pages;
   for (uint32_t t = 0; t < 2; ++t)
     for (uint32_t n = 0; n < kCardPages; ++n) {
@@ -542,6 +640,9 @@ std::vector<fixture::IsoFile> career_files() {
   pages.push_back(dealer_page(kDealerCarPage, "New car", {"BUY"}, 0x403010));
   pages.push_back(dealer_page(kBuyPage, "Buy this car?", {"ADD"}, 0x401040));
   pages.push_back(dealer_page(kBoughtPage, "Bought", {"OK"}, 0x104010));
+  // The refusals' notice.
+  directory += kRefusalPage + std::string("\n");
+  pages.push_back(page(kRefusalPage, "Not yet", "BACK", 0x101040));
   // The data archive: a filler entry, the menu sounds and images, the
   // maker's catalogue cars' pictures; its names, its entries in turn.
   std::string data_names = std::string("NOTHING\n") + kMenuSounds + "\n" + kMenuImages + "\n";
@@ -550,8 +651,8 @@ std::vector<fixture::IsoFile> career_files() {
     data_names += "CAR2" + std::to_string(c) + "\n";
     data.push_back(car_picture(c));
   }
-  const Bytes names = archive_of({text_entry(directory), text_entry(data_names), text_entry("TRACK11\n"),
-                                  archive_of({sequence()}), Bytes(16, 0), page_archive(pages)});
+  const Bytes names = archive_of({text_entry(directory), text_entry(data_names), text_entry(std::string("TRACK11\n") + kLicenceTrackName + "\n"),
+                                  archive_of({sequence(), sequence()}), Bytes(16, 0), page_archive(pages)});
   const std::array<car_data_test::Section, car_data_test::kSections> sections = car_data_sections();
   return {{"NAMES.ARC;1", names},
           {"CARS.DAT;1", car_data_test::build(sections)},

@@ -7,8 +7,9 @@
 // sound bank and images, the catalogue cars' pictures). All
 // synthetic: a title page linked to a career page, whose one link saves the
 // career on the card; the page the card screens leave to, whose one link
-// enters the first licence test; the title's idle page, whose one link ends
-// the run; a page of one text for each card page.
+// opens the licence centre, its three lists of the 24 licence tests; the
+// title's idle page, whose one link ends the run; a page of one text for
+// each card page.
 #pragma once
 
 #include "tests/game/common/cars/car_data_kit.h"
@@ -88,6 +89,24 @@ constexpr uint32_t kDealerPageId = 51;
 inline constexpr char kDealerCarCode[] = "CAR20";
 constexpr uint32_t kDealerCarPrice = 650000;
 
+// The licence centre and its three test lists, by the page ids the game
+// gives them (the centre 8, the lists of the B, A and International A
+// licences 9 to 11) and synthetic names. The centre's eight items: the
+// three lists in a row across the page's middle, then the rail's EXIT (to
+// MY HOME), MAP, GO RACE and MY HOME and the card's save along its top.
+// Each list's nine: its class's eight tests in a column, at the rows the
+// game's time table is drawn beside, and EXIT (back to the centre) below
+// them. The page the card screens leave to links to the centre; the career
+// comes back from a licence test on that test's list.
+constexpr uint32_t kLicenceCentreId = 8, kLicenceListId = 9;
+constexpr uint32_t kLicenceClasses = 3, kLicenceTestsAClass = 8;
+constexpr uint32_t kLicenceListExit = 8, kLicenceCentreExit = 3;
+inline constexpr char kLicenceCentrePage[] = "LICENSE";
+inline constexpr const char* kLicenceListPages[kLicenceClasses] = {"LICENSE-B", "LICENSE-A", "LICENSE-IA"};
+// The link that enters test t of class c ("L1A" ... "L3H"), the name the
+// race entry's licence tables hold.
+std::string licence_test_link(uint32_t c, uint32_t t);
+
 // The last of the championship's events, the one that asks for the first
 // three won and the third licence: entered by the career page's third link,
 // below the dealer's, whose name is that event's in the race entry's
@@ -97,8 +116,8 @@ inline constexpr char kChampionshipLink[] = "EV3";
 
 // The page the card screens leave to, named as the game names its LOAD &
 // SAVE page (and in the page table under the id the leaving gives it): the
-// link the walks take from it, nearest the screen's centre, enters the
-// first licence test ("L1A"); below it the page's LOAD and SAVE, and four
+// link the walks take from it, nearest the screen's centre, opens the
+// licence centre; below it the page's LOAD and SAVE, and four
 // of the rail's items in a row along its top: seven items, the count the
 // HD LOAD & SAVE page is drawn for.
 inline constexpr char kLoadSavePage[] = "LOADSAVE";

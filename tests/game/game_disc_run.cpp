@@ -8,6 +8,7 @@
 #include "game/tamain/car_object.h"
 #include "game/tamain/race/licence.h"
 #include "game/tamain/race_cells.h"
+#include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_screens.h"
 #include "game/tamenu/screens/page_table.h"
@@ -828,9 +829,18 @@ bool title_loop(std::string& why) {
   return true;
 }
 
+bool first_licence_test_press(Pad& press) {
+  constexpr uint32_t kFirstList = 9;
+  if (!resident_is("tamenu") || lhu(kPageId) != kFirstList || lw(kScreenRecord + kScreenHandler) != kFirstHandler)
+    return false;
+  press = lw(kPointerGlide) != 0 ? kIdle : lw(kPointerCurrent) != 0 ? kUp : kCross;
+  return true;
+}
+
 Pad career_to_the_licence_test(uint64_t f) {
   constexpr uint32_t kOverwriteQuestion = 2, kSecondBox = 1;
   if (f % 40 >= 4) return kIdle;
+  if (Pad press; first_licence_test_press(press)) return press;
   const bool on_no = resident_is("tamenu") && lw(kScreenRecord + kScreenHandler) == kCardHandler &&
                      lhu(kCardPage) == kOverwriteQuestion && lhu(kCardCursor) == kSecondBox;
   constexpr Pad kLeft = {{0x00, 0x41, 0x7F, 0xFF}};

@@ -201,8 +201,14 @@ bool title_loop(std::string& why);
 // licence test: the cross for 4 frames in every 40 on whatever page shows
 // (the career page's link to the card screens, slot 1, the write, the page
 // whose link enters the test), but left while the card's overwrite question
-// has its cursor on no.
+// has its cursor on no; on the first licence list, up until the pointer is
+// on its first test.
 Pad career_to_the_licence_test(uint64_t f);
+// On the first licence list (page id 9), the press toward its first test
+// in `press`: up while the pointer rests below it, none while it glides,
+// then the confirm. False on any other screen.
+bool first_licence_test_press(Pad& press);
+constexpr Pad kUp = {{0x00, 0x41, 0xEF, 0xFF}};
 // The race executable's presses of a licence drive on the disc's oval: the
 // cross tapped through the briefing and the countdown, then the analogue
 // pad (the pad settings map its left stick to the steering, its right stick

@@ -60,6 +60,8 @@ Pad buy_a_car_and_enter_the_licence_test(uint64_t) {
   const bool second_link =
       s.handler == kFirstHandler && (s.page == whole_game::kCareerPageId || (s.page == whole_game::kDealerPageId && bought));
   if (second_link && t >= 30 && t < 32) return kDown;
+  if (Pad press; game_run::first_licence_test_press(press))
+    return (t >= 30 && t < 32) || (t >= 45 && t < 49) ? press : kIdle;
   if (t >= 45 && t < 49) return s.handler == kSpecHandler && bought ? kTriangle : kCross;
   return kIdle;
 }
@@ -97,6 +99,8 @@ const std::vector<game_run::TamenuScreen>& dealer_walk_screens() {
       {kPageIdCardSave, kFirstHandler},
       {kPageIdCardSave, kCardHandler},
       {kPageIdCardLeft, kFirstHandler},
+      {whole_game::kLicenceCentreId, kFirstHandler},
+      {whole_game::kLicenceListId, kFirstHandler},
   };
   return walk;
 }

@@ -63,7 +63,8 @@ game_run::Pad buy_a_car_and_enter_the_licence_test(uint64_t f);
 // dealer page, the car view over "TOYOTA-NEW-INFO", the notice (its
 // "BUY-CONFIRM" and, once bought, "BUY"), the car view again under the id of
 // the page it was opened from (triangle leaves it for that page), the
-// dealer page again, the card screens and the page they leave to.
+// dealer page again, the card screens and the page they leave to, the
+// licence centre it links to and the first licence list.
 const std::vector<game_run::TamenuScreen>& dealer_walk_screens();
 
 // The career the ending's walk starts from: well on, with money, one car

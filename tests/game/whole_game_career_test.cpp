@@ -103,7 +103,7 @@ class WholeGameCareer : public game_run::GameDiscTest {
 // (career_walk::dealer_walk_screens()).
 const char* const kWalkPictures[] = {"career_title", "career_page",       "dealer",      "dealer_car",
                                      "dealer_notice", "dealer_car_bought", "dealer_after", nullptr,
-                                     "card_save",     "saved"};
+                                     "card_save",     "saved",             nullptr,        nullptr};
 
 // The card save's pages by index, as the disc names them (SAVE, SAVE-CONFIRM
 // ...), and the stages named after them ("card_SAVE-CONFIRM"), with the

@@ -7,15 +7,20 @@
 //     course), the six-car race driven to the player's finish, its results
 //     and after-race menu, and the switch back into the arcade executable;
 //  2. the arcade menu left for the title, the career: a new game saved on
-//     the card through the card screens, the first licence test entered,
-//     driven and passed, its result screens, back into the career;
-//  3. the career's title page, MY HOME, the dealer's pages: a car bought
-//     with the career's money, the card saved again, the next licence test
-//     entered;
-//  4. that test driven and passed, back into the career, and MY HOME's link
-//     to the championship's last event refused by the game's rule (the
-//     first three events not won): where the synthetic disc's career ends
-//     today.
+//     the card through the card screens, from the page they leave to the
+//     licence centre and the first licence's list, its first test entered,
+//     driven and passed, its result screens, back into the career on that
+//     list;
+//  3. through the licence centre to MY HOME, the dealer's pages: a car
+//     bought with the career's money, the card saved again, the first
+//     licence's second test entered from its list;
+//  4. to 9. the licence tests four a leg, each entered from its list (the
+//     centre between one licence's list and the next), driven and passed,
+//     back on its list: the three licences held;
+//  10. the career saved on the card from the licence centre, MY HOME, its
+//     link to the championship's last event refused by the game's rule (the
+//     first three events not won), the refusal's notice confirmed, MY HOME
+//     again: where the championship's legs go on.
 // The same chain runs in Preservation, its first leg in Preservation+.
 // Every press is decided from what the game shows. Each stage leaves a
 // picture (test_pictures/whole_game_<test>_<n>_<stage>.png); with every
@@ -41,6 +46,7 @@
 #include "game/tamain/race_cells.h"
 #include "game/tamain/tamain_data.h"
 #include "game/tamenu/cars/spec_page.h"
+#include "game/tamenu/pages/page_pointer.h"
 #include "game/tamenu/program/career_state.h"
 #include "game/tamenu/program/screens.h"
 #include "game/tamenu/screens/card_screens.h"
@@ -70,6 +76,7 @@ namespace {
 using game_run::kCross;
 using game_run::kDown;
 using game_run::kIdle;
+using game_run::kUp;
 using game_run::Pad;
 using game_run::parked_byte;
 using game_run::parked_half;
@@ -77,12 +84,13 @@ using game_run::parked_word;
 
 constexpr Pad kStart = {{0x00, 0x41, 0xF7, 0xFF}};
 constexpr Pad kLeft = {{0x00, 0x41, 0x7F, 0xFF}};
+constexpr Pad kRight = {{0x00, 0x41, 0xDF, 0xFF}};
 constexpr Pad kTriangle = {{0x00, 0x41, 0xFF, 0xEF}};
 constexpr uint32_t kMenuWork = 0x800bdd40;  // tamain's menu work
 
 // The chain's files, by the program's mode: the state each leg leaves, the
 // card image.
-constexpr int kLegs = 4;
+constexpr int kLegs = 10;
 std::string mode_name(int mode) { return mode == 0 ? "enhanced" : mode == 1 ? "preservation" : "preservation_plus"; }
 std::string state_file(int mode, int leg) { return "chain_" + mode_name(mode) + "_" + std::to_string(leg) + ".state"; }
 std::string card_file(int mode) { return "saves/chain_" + mode_name(mode) + ".mcd"; }
@@ -189,6 +197,88 @@ HdPages g_hd;
 game_run::TamenuScreens g_screens;
 uint64_t g_bought_at = 0;
 int32_t car_count() { return int16_t(lhu(kTamenuCareer + kCareerCarCount)); }
+// ---- The licence centre ----
+
+// Test t of class c as one count, 8 c + t: the order the walk takes them.
+constexpr uint32_t kLicenceTests = whole_game::kLicenceClasses * whole_game::kLicenceTestsAClass;
+uint32_t class_of(uint32_t n) { return n / whole_game::kLicenceTestsAClass; }
+uint32_t test_of(uint32_t n) { return n % whole_game::kLicenceTestsAClass; }
+bool licence_page(uint32_t page) {
+  return page >= whole_game::kLicenceCentreId && page < whole_game::kLicenceListId + whole_game::kLicenceClasses;
+}
+
+// The press that takes the page's pointer to item `want`, from where the
+// game shows it: the d-pad the larger way the item's centre lies from the
+// current item's, the confirm once on it. None while the pointer glides
+// or the page has no such item.
+Pad toward(uint32_t want) {
+  const uint32_t count = lw(kPointerItemCount), now = lw(kPointerCurrent);
+  if (lw(kPointerGlide) != 0 || want >= count || now >= count) return kIdle;
+  if (now == want) return kCross;
+  auto centre = [](uint32_t i, int32_t& x, int32_t& y) {
+    const uint32_t it = lw(kPointerItems) + kItemBytes * i;
+    x = int16_t(lhu(it + kItemX)) + int16_t(lhu(it + kItemW)) / 2;
+    y = int16_t(lhu(it + kItemY)) + int16_t(lhu(it + kItemH)) / 2;
+  };
+  int32_t x0, y0, x1, y1;
+  centre(now, x0, y0);
+  centre(want, x1, y1);
+  if (std::abs(x1 - x0) > std::abs(y1 - y0)) return x1 > x0 ? kRight : kLeft;
+  return y1 > y0 ? kDown : kUp;
+}
+
+// Where the licence walk goes: test n's entry, the card's save on the
+// centre, or MY HOME.
+constexpr uint32_t kToTheSave = 100, kToHome = 101;
+// On the licence pages, the page the card screens leave to and the card
+// screens, a press in every 16 frames from a screen's 30th: on the centre
+// toward the list of the test's class (the save, the rail's EXIT), on a
+// list toward the test (on another list, or going elsewhere, toward its
+// EXIT); the page the card screens leave to confirmed (its link the
+// centre); on the card screens the confirm, yes to the overwrite question.
+// Elsewhere none.
+Pad licence_walk(uint32_t goal) {
+  if (!resident_is("tamenu")) return kIdle;
+  const game_run::TamenuScreen& s = g_screens.now;
+  const uint64_t on = g_screens.on_screen();
+  if (on < 30 || on % 16 >= 2) return kIdle;
+  if (s.handler == kCardHandler) {
+    constexpr uint32_t kOverwrite = 2;
+    return lhu(kCardPage) == kOverwrite && lhu(kCardCursor) == 1 ? kLeft : kCross;
+  }
+  if (s.handler != kFirstHandler) return kIdle;
+  if (s.page == kPageIdCardLeft) return kCross;
+  if (s.page == whole_game::kLicenceCentreId) {
+    constexpr uint32_t kCentreSave = 7;
+    return toward(goal == kToHome ? whole_game::kLicenceCentreExit : goal == kToTheSave ? kCentreSave : class_of(goal));
+  }
+  if (licence_page(s.page)) {
+    const bool here = goal < kLicenceTests && s.page == whole_game::kLicenceListId + class_of(goal);
+    return toward(here ? test_of(goal) : whole_game::kLicenceListExit);
+  }
+  return kIdle;
+}
+
+// The licence pages' pictures: the centre and a list, each once a leg, 40
+// frames after it came.
+// The list's class and the game's cursor on it when pictured.
+struct LicencePictures {
+  bool centre = false, list = false;
+  int list_class = -1, list_cursor = -1;
+  void note() {
+    if (!resident_is("tamenu") || g_screens.on_screen() != 40 || g_screens.now.handler != kFirstHandler) return;
+    const uint32_t page = g_screens.now.page;
+    if (page == whole_game::kLicenceCentreId && !centre) centre = true, game_run::capture("licence_centre");
+    if (licence_page(page) && page != whole_game::kLicenceCentreId && !list) {
+      list = true;
+      list_class = int(page - whole_game::kLicenceListId);
+      list_cursor = int(lw(kPointerCurrent));
+      game_run::capture("licence_list");
+    }
+  }
+};
+LicencePictures g_licence_pictures;
+
 const char* screen_picture(const game_run::TamenuScreen& s, bool bought) {
   if (s.handler == kFirstHandler && s.page == kPageTitle) return "career_title";
   if (s.handler == kFirstHandler && s.page == whole_game::kCareerPageId) return "career_page";
@@ -206,6 +296,7 @@ void watch_tamenu() {
   if (!resident_is("tamenu")) return;
   g_screens.note();
   g_hd.note();
+  g_licence_pictures.note();
   if (g_bought_at == 0 && car_count() > 0) g_bought_at = game_run::log().frames;
   if (g_bought_at != 0 && game_run::log().frames == g_bought_at + 30) game_run::capture("dealer_bought");
   if (g_screens.on_screen() != 30) return;
@@ -243,6 +334,7 @@ Pad back_to_the_title_then_the_career(uint64_t f) {
 constexpr uint32_t kDrawBuffer = 0x800bff98;
 constexpr uint32_t kPrizeScreen = 0x800920fc, kLicenceNameEntry = 0x80092134, kPostTestCursor = 0x800920c1;
 struct LicenceSeen {
+  bool pictures = true;  // the drive's stages pictured
   bool mid = false, panel_taken = false;
   uint32_t panel_frames = 0, panel_buffer = 0;
   // At the panel: the outcome, the target's state and measured time, the award.
@@ -258,7 +350,7 @@ void watch_licence(uint64_t) {
   if (!resident_is("tamain")) return;
   if (!s.mid && lw(kRaceClock) >= 10 * 3000 && lbu(kLicenceOutcome) == 0) {
     s.mid = true;
-    game_run::capture("licence_mid_lap");
+    if (s.pictures) game_run::capture("licence_mid_lap");
   }
   if (!s.panel_taken && race_state() == int16_t(kStateResultPanel)) {
     const uint32_t buffer = lw(kDrawBuffer);
@@ -271,13 +363,13 @@ void watch_licence(uint64_t) {
       s.time = lw(kLicenceTarget + kLtgTime);
       s.award = lbu(kLicenceAward);
       s.cls = lbu(kLicenceClass), s.test = lbu(kLicenceTest);
-      game_run::capture("licence_result_panel");
+      if (s.pictures) game_run::capture("licence_result_panel");
     }
   }
   if (lbu(kLicenceOutcome) == 0) return;
   const uint32_t t = top();
   if (t != 0 && (s.tops.empty() || s.tops.back() != t)) s.tops.push_back(t), s.top_since = game_run::log().frames;
-  if (game_run::log().frames == s.top_since + 40) {
+  if (s.pictures && game_run::log().frames == s.top_since + 40) {
     if (t == kPrizeScreen) game_run::capture("licence_prize");
     if (t == kLicencePostTestScreen) game_run::capture("licence_post_test");
   }
@@ -318,21 +410,41 @@ Pad buy_a_car_and_save(uint64_t) {
   return kIdle;
 }
 
-// ---- Leg 4: the championship's gate ----
-
-// The title page confirmed as it comes; on MY HOME, down at its 30th frame
-// and again at its 60th (past the card's and the dealer's links to the
-// championship's), the confirm at its 90th.
-Pad to_the_last_event(uint64_t) {
+// From the first licence list: to MY HOME through the centre's EXIT until
+// the car is bought, then the dealer's walk, the card's save, and from the
+// page the card screens leave to the centre, the first list and its second
+// test.
+Pad dealer_then_the_next_test(uint64_t f) {
   if (!resident_is("tamenu")) return kIdle;
-  const uint64_t on = g_screens.on_screen();
   const game_run::TamenuScreen& s = g_screens.now;
+  const bool bought = car_count() > 0;
+  if (s.handler == kFirstHandler && (licence_page(s.page) || (bought && s.page == kPageIdCardLeft)))
+    return licence_walk(bought ? 1 : kToHome);
+  return buy_a_car_and_save(f);
+}
+
+// ---- The last leg: the licences held, saved, and the championship's gate ----
+
+// From a list: to the centre's save, the card's, back through the centre
+// to MY HOME; there toward its link to the championship's last event
+// (its third item), and the refusal's notice confirmed, back on MY HOME.
+struct Gate {
+  bool saved = false, noticed = false;
+};
+Gate g_gate;
+Pad save_then_the_last_event(uint64_t) {
+  if (!resident_is("tamenu")) return kIdle;
+  const game_run::TamenuScreen& s = g_screens.now;
+  if (s.handler == kCardHandler) g_gate.saved = true;
+  if (s.handler == kNoticeHandler) g_gate.noticed = true;
+  const uint64_t on = g_screens.on_screen();
   if (s.handler == kFirstHandler && s.page == whole_game::kCareerPageId) {
-    if (on == 30 || on == 31 || on == 60 || on == 61) return kDown;
-    return on >= 90 && on < 94 ? kCross : kIdle;
+    if (g_gate.noticed) return kIdle;
+    constexpr uint32_t kLastEventLink = 2;
+    return on >= 30 && on % 16 < 2 ? toward(kLastEventLink) : kIdle;
   }
-  const uint64_t t = on % 60;
-  return t >= 45 && t < 49 ? kCross : kIdle;
+  if (s.handler == kNoticeHandler) return on >= 30 && on % 16 < 2 ? kCross : kIdle;
+  return licence_walk(g_gate.saved ? kToHome : kToTheSave);
 }
 
 class Chain : public game_run::GameDiscTest {
@@ -349,6 +461,8 @@ class Chain : public game_run::GameDiscTest {
     g_bought_at = 0;
     g_back = Back{};
     g_licence = LicenceSeen{};
+    g_licence_pictures = LicencePictures{};
+    g_gate = Gate{};
     std::error_code ec;
     std::filesystem::create_directories("saves", ec);
   }
@@ -399,6 +513,18 @@ class Chain : public game_run::GameDiscTest {
     } else {
       EXPECT_EQ(game_run::drawn().front_end, 0u) << "the HD front end drew in " << mode_name(mode);
       EXPECT_EQ(game_run::drawn().hud, 0u) << "the HD HUD drew in " << mode_name(mode);
+    }
+  }
+  // The HD licence pages where their layouts place them: the centre's
+  // three columns, the list's eight cards with the game's cursor lit.
+  static void expect_licence_pages() {
+    const LicencePictures& p = g_licence_pictures;
+    const int lit = p.list_cursor >= 0 && p.list_cursor < int(whole_game::kLicenceTestsAClass) ? p.list_cursor : -1;
+    for (const game_run::Stage& st : game_run::stages()) {
+      std::string f;
+      if (st.name == "licence_centre") f = whole_game_hd::licence_centre_fault(st.frame);
+      if (st.name == "licence_list") f = whole_game_hd::licence_list_fault(st.frame, p.list_class, lit);
+      if (!f.empty()) ADD_FAILURE() << st.name << ": " << f;
     }
   }
   // The career's save on the card, as the card screens wrote it.
@@ -459,8 +585,11 @@ class Chain : public game_run::GameDiscTest {
     // The career's presses (game_run::career_to_the_licence_test) made 34
     // frames into each screen and every 40 frames after, so that each
     // screen stands for its picture first.
+    // On the licence pages, the walk to the first list's first test.
     ASSERT_TRUE(leg_to_switch([](uint64_t) {
       watch_tamenu();
+      if (resident_is("tamenu") && g_screens.now.handler == kFirstHandler && licence_page(g_screens.now.page))
+        return licence_walk(0);
       if (!resident_is("tamenu") || g_screens.on_screen() % 40 < 34 || g_screens.on_screen() % 40 >= 38) return kIdle;
       return game_run::career_to_the_licence_test(0);
     })) << "tamenu came back from its entry";
@@ -524,11 +653,23 @@ class Chain : public game_run::GameDiscTest {
     ASSERT_EQ(game_run::resident(), "tamenu");
     ASSERT_TRUE(leg_to_switch([](uint64_t f) {
       watch_tamenu();
-      return buy_a_car_and_save(f);
-    }, 5000)) << "tamenu came back from its entry";
+      return dealer_then_the_next_test(f);
+    }, 6000)) << "tamenu came back from its entry";
     ASSERT_EQ(game_run::resident(), "tamain");
     ASSERT_NE(g_bought_at, 0u) << "no car bought";
-    EXPECT_EQ(g_screens.screens, career_walk::dealer_walk_screens());
+    // From the first list, where the first test left the career, through
+    // the centre to MY HOME; the dealer's walk from there; from the page the
+    // card screens leave to, the centre and the first list again.
+    {
+      using game_run::TamenuScreen;
+      const TamenuScreen list = {whole_game::kLicenceListId, kFirstHandler},
+                         centre = {whole_game::kLicenceCentreId, kFirstHandler};
+      const std::vector<TamenuScreen> want_head = {list, centre};
+      std::vector<TamenuScreen> want = want_head;
+      const std::vector<TamenuScreen>& walk = career_walk::dealer_walk_screens();
+      want.insert(want.end(), walk.begin() + 1, walk.end());
+      EXPECT_EQ(g_screens.screens, want);
+    }
     // The car bought with the career's money, 10,000 credits less the
     // catalogue's 6,500; the licence kept; all of it on the card.
     EXPECT_EQ(parked_word(kHandoverMoney), 10000u - whole_game::kDealerCarPrice / 100);
@@ -559,44 +700,122 @@ class Chain : public game_run::GameDiscTest {
     save(mode, 3);
   }
 
-  // Leg 4: the next licence test driven and passed again; back in the
-  // career, MY HOME's link to the championship's last event, which the
-  // game's rule refuses while the first three events are not won: the
-  // refusal's notice (code 16) over MY HOME, no race asked for. The end of
-  // the chain the synthetic disc makes today: its career names one licence
-  // test and, of the championship, only the last event.
-  void championship_gate(int mode) {
-    ASSERT_NO_FATAL_FAILURE(resume(mode, 4));
-    ASSERT_EQ(game_run::resident(), "tamain");
-    game_run::on_frame(watch_licence);
-    ASSERT_TRUE(leg_to_switch(licence_pad, 8000)) << "tamain came back from its entry";
+  // A licence leg: tests `first` to `end` - 1 in turn (test t of class c
+  // counted 8 c + t), each entered from its list (the leg's first already
+  // entered when the leg before ended in the race executable), driven and
+  // passed: the class and test the career asked for, an award, the award in
+  // the career's licence bytes, a day an attempt (no test failed on the
+  // way). Back on the list each time.
+  void licences(int mode, int leg, uint32_t first, uint32_t end) {
+    ASSERT_NO_FATAL_FAILURE(resume(mode, leg));
+    g_bought_at = 1;  // the car bought legs before: no picture of it
+    const size_t before = game_run::log().switches.size();
+    const std::string started = game_run::resident();
+    for (uint32_t n = first; n < end; ++n) {
+      if (game_run::resident() == "tamenu") {
+        ASSERT_TRUE(leg_to_switch([n](uint64_t) {
+          watch_tamenu();
+          return licence_walk(n);
+        }, 3000)) << "tamenu came back from its entry, walking to test " << n;
+        ASSERT_EQ(game_run::resident(), "tamain") << "test " << n;
+      }
+      g_licence = LicenceSeen{};
+      g_licence.pictures = false;
+      game_run::on_frame(watch_licence);
+      ASSERT_TRUE(leg_to_switch(licence_pad, 8000)) << "tamain came back from its entry, test " << n;
+      game_run::on_frame(nullptr);
+      ASSERT_EQ(game_run::resident(), "tamenu");
+      ASSERT_TRUE(g_licence.panel_taken) << "test " << n << ": the drive never reached its result panel";
+      EXPECT_EQ(g_licence.cls, class_of(n)) << "the licence class the race executable ran, test " << n;
+      EXPECT_EQ(g_licence.test, test_of(n)) << "the licence test the race executable ran, test " << n;
+      EXPECT_EQ(g_licence.outcome, 1) << "test " << n << " not passed";
+      EXPECT_EQ(g_licence.state, kLicPassed) << "test " << n;
+      EXPECT_GE(g_licence.award, 1u) << "test " << n;
+      EXPECT_EQ(parked_byte(kHandoverGroups + n), g_licence.award) << "test " << n << "'s award kept";
+      // Day 1 the career's first; the n + 1st attempt leaves day n + 2.
+      EXPECT_EQ(parked_word(kHandoverDay), n + 2) << "a day an attempt, test " << n;
+      // A new screen list for the career's next start.
+      g_screens = game_run::TamenuScreens{};
+    }
+    // Every test up to the leg's last passed; a class whose eighth test is
+    // passed is a licence held.
+    for (uint32_t n = 0; n < end; ++n) EXPECT_NE(parked_byte(kHandoverGroups + n), 0u) << "test " << n;
+    if (test_of(end - 1) == whole_game::kLicenceTestsAClass - 1) {
+      EXPECT_NE(parked_byte(kHandoverGroups + end - 1), 0u) << "licence " << class_of(end - 1) + 1 << " not held";
+    }
+    EXPECT_EQ(parked_word(kHandoverMoney), 10000u - whole_game::kDealerCarPrice / 100) << "no money paid";
+    // The leg's switches between the two executables, in turn.
+    const std::vector<game_run::Switch>& sw = game_run::log().switches;
+    std::string want = started == "tamenu" ? "tamain" : "tamenu";
+    for (size_t k = before; k < sw.size(); ++k) {
+      EXPECT_EQ(sw[k].resident, want) << "switch " << k;
+      want = want == "tamenu" ? "tamain" : "tamenu";
+    }
+    EXPECT_EQ(sw.back().resident, "tamenu");
+    write_log();
+    expect_pictures();
+    // The centre comes between two classes' lists only.
+    expect_hd(mode, {"licence_list"}, {});
+    EXPECT_EQ(g_licence_pictures.centre, first > 0 && test_of(first) == 0) << "the licence centre shown";
+    if (mode == 0) {
+      expect_licence_pages();
+      if (g_licence_pictures.centre) {
+        for (const std::string& f : whole_game_hd::stage_faults({"licence_centre"}, {})) ADD_FAILURE() << f;
+        EXPECT_TRUE(g_hd.drawn.count(whole_game::kLicenceCentrePage)) << "no HD page drawn over the licence centre";
+      }
+      EXPECT_TRUE(g_hd.drawn.count(whole_game::kLicenceListPages[class_of(end - 1)])) << "no HD page drawn over the list";
+    }
+    save(mode, leg);
+  }
+
+  // The last licence leg's end: the three licences held, the career saved
+  // on the card from the licence centre, back through the centre to MY
+  // HOME, whose link to the championship's last event the game's rule
+  // refuses while the first three events are not won: the refusal's notice
+  // (code 16) over MY HOME, no race asked for; the notice confirmed, MY
+  // HOME again, where the championship's legs go on.
+  void licences_held(int mode, int leg) {
+    ASSERT_NO_FATAL_FAILURE(resume(mode, leg));
     ASSERT_EQ(game_run::resident(), "tamenu");
-    ASSERT_TRUE(g_licence.panel_taken) << "the drive never reached its result panel";
-    EXPECT_EQ(g_licence.outcome, 1) << "not passed";
-    EXPECT_EQ(g_licence.cls, 0u);
-    EXPECT_EQ(g_licence.test, 0u);
-    EXPECT_EQ(parked_byte(kHandoverGroups), 1u) << "the award kept";
-    EXPECT_EQ(parked_word(kHandoverMoney), 10000u - whole_game::kDealerCarPrice / 100) << "the car's price paid once";
-    EXPECT_EQ(parked_half(kHandoverCarCount), 1u);
-    EXPECT_EQ(parked_word(kHandoverDay), 3u) << "two attempts, a day each";
+    g_bought_at = 1;  // the car bought legs before: no picture of it
+    g_gate = Gate{};
     game_run::on_frame([](uint64_t) {
-      // The notice ends the chain.
-      if (g_screens.now.page == kNoticePageId && g_screens.on_screen() == 30) game_run::stop_leg();
+      if (g_gate.noticed && g_screens.now.page == whole_game::kCareerPageId && g_screens.now.handler == kFirstHandler &&
+          g_screens.on_screen() == 30)
+        game_run::stop_leg();
+      if (g_screens.now.page == kNoticePageId && g_screens.on_screen() == 20) {
+        EXPECT_EQ(lbu(kNoticeKind), 16u) << "the first three events not won";
+        EXPECT_EQ(lhu(kNoticeReturn), whole_game::kCareerPageId);
+        game_run::capture("championship_gate");
+      }
     });
     ASSERT_EQ(game_run::leg([](uint64_t f) {
       watch_tamenu();
-      return to_the_last_event(f);
-    }, 3000), game_run::Leg::kStopped) << "no notice came";
+      return save_then_the_last_event(f);
+    }, 4000), game_run::Leg::kStopped) << "the walk did not come back to MY HOME after the notice";
     game_run::on_frame(nullptr);
-    EXPECT_EQ(lbu(kNoticeKind), 16u) << "the first three events not won";
-    EXPECT_EQ(lhu(kNoticeReturn), whole_game::kCareerPageId);
-    // No event asked for: the request still the licence test's (mode 4)
-    // from the leg before, not an event's (mode 3).
+    EXPECT_TRUE(g_gate.saved) << "the card screens never came";
+    EXPECT_TRUE(g_gate.noticed) << "no notice came";
+    // No event asked for: the request still the last licence test's (mode
+    // 4), not an event's (mode 3).
     EXPECT_EQ(lbu(kTamenuHandover + kHandoverRaceMode + 1), 4u) << "the race request's mode";
+    // The three licences held in the career and on the card, every test's
+    // award with them; the car kept; 24 attempts, a day each.
+    const std::vector<uint8_t> card = career_on_the_card();
+    for (uint32_t n = 0; n < kLicenceTests; ++n) {
+      EXPECT_NE(lbu(kTamenuCareer + kCareerLicences + n), 0u) << "test " << n;
+      EXPECT_EQ(card[512 + kCareerLicences + n], lbu(kTamenuCareer + kCareerLicences + n)) << "test " << n << " on the card";
+    }
+    for (uint32_t c = 0; c < whole_game::kLicenceClasses; ++c)
+      EXPECT_NE(card[512 + kCareerLicences + kCareerLicenceBytes * c + kCareerLicenceFinal], 0u)
+          << "licence " << c + 1 << " not held on the card";
+    EXPECT_EQ(card[512 + kCareerCarCount], 1u);
+    EXPECT_EQ(card[512 + kCareerDay], 1u + kLicenceTests) << "a day an attempt";
+    EXPECT_EQ(lw(kTamenuCareer + kCareerMoney), 10000u - whole_game::kDealerCarPrice / 100);
     write_log();
-    expect_resident_sequence({"taos", "tamain", "taos", "tamenu", "tamain", "tamenu", "tamain", "tamenu"});
     expect_pictures();
-    expect_hd(mode, {"career_page", "licence_result_panel"}, {"licence_mid_lap"});
+    expect_hd(mode, {"licence_centre"}, {});
+    if (mode == 0) expect_licence_pages();
   }
 };
 
@@ -605,15 +824,29 @@ using WholeGameChainPreservation = Chain;
 using WholeGameChainPreservationPlus = Chain;
 
 // The legs in order: each needs the state file the one before it wrote.
+// The licence tests four a leg, each leg well inside the time a test entry
+// may take.
 TEST_F(WholeGameChain, Leg1PowerOnTheArcadeRaceItsResultsAndBack) { arcade(0); }
 TEST_F(WholeGameChain, Leg2ANewCareerSavedAndItsFirstLicencePassed) { career_and_licence(0); }
 TEST_F(WholeGameChain, Leg3ACarBoughtAtTheDealerAndTheCardSaved) { dealer(0); }
-TEST_F(WholeGameChain, Leg4TheNextLicenceTestAndTheChampionshipsGate) { championship_gate(0); }
+TEST_F(WholeGameChain, Leg4TheFirstLicencesSecondToFourthTests) { licences(0, 4, 1, 4); }
+TEST_F(WholeGameChain, Leg5TheFirstLicencesLastFourTests) { licences(0, 5, 4, 8); }
+TEST_F(WholeGameChain, Leg6TheSecondLicencesFirstFourTests) { licences(0, 6, 8, 12); }
+TEST_F(WholeGameChain, Leg7TheSecondLicencesLastFourTests) { licences(0, 7, 12, 16); }
+TEST_F(WholeGameChain, Leg8TheThirdLicencesFirstFourTests) { licences(0, 8, 16, 20); }
+TEST_F(WholeGameChain, Leg9TheThirdLicencesLastFourTests) { licences(0, 9, 20, 24); }
+TEST_F(WholeGameChain, Leg10TheLicencesSavedAndTheChampionshipsGate) { licences_held(0, 10); }
 
 TEST_F(WholeGameChainPreservation, Leg1PowerOnTheArcadeRaceItsResultsAndBack) { arcade(1); }
 TEST_F(WholeGameChainPreservation, Leg2ANewCareerSavedAndItsFirstLicencePassed) { career_and_licence(1); }
 TEST_F(WholeGameChainPreservation, Leg3ACarBoughtAtTheDealerAndTheCardSaved) { dealer(1); }
-TEST_F(WholeGameChainPreservation, Leg4TheNextLicenceTestAndTheChampionshipsGate) { championship_gate(1); }
+TEST_F(WholeGameChainPreservation, Leg4TheFirstLicencesSecondToFourthTests) { licences(1, 4, 1, 4); }
+TEST_F(WholeGameChainPreservation, Leg5TheFirstLicencesLastFourTests) { licences(1, 5, 4, 8); }
+TEST_F(WholeGameChainPreservation, Leg6TheSecondLicencesFirstFourTests) { licences(1, 6, 8, 12); }
+TEST_F(WholeGameChainPreservation, Leg7TheSecondLicencesLastFourTests) { licences(1, 7, 12, 16); }
+TEST_F(WholeGameChainPreservation, Leg8TheThirdLicencesFirstFourTests) { licences(1, 8, 16, 20); }
+TEST_F(WholeGameChainPreservation, Leg9TheThirdLicencesLastFourTests) { licences(1, 9, 20, 24); }
+TEST_F(WholeGameChainPreservation, Leg10TheLicencesSavedAndTheChampionshipsGate) { licences_held(1, 10); }
 
 TEST_F(WholeGameChainPreservationPlus, Leg1PowerOnTheArcadeRaceItsResultsAndBack) { arcade(2); }
 

@@ -225,7 +225,9 @@ TEST_F(WholeGame, BootThenTheArcadeExecutableAndTheCareerExecutableInTurn) {
 // save already).
 Pad save_and_enter_the_licence_test(uint64_t f) {
   g_seen.note();
-  return f % 40 >= 4 ? kIdle : g_seen.overwrite_no ? kLeft : kCross;
+  if (f % 40 >= 4) return kIdle;
+  if (Pad press; game_run::first_licence_test_press(press)) return press;
+  return g_seen.overwrite_no ? kLeft : kCross;
 }
 
 // The career from the title, saved on the card and read back at the next
@@ -251,7 +253,8 @@ TEST_F(WholeGame, ANewCareerSavedOnTheCardEntersItsFirstLicenceTestAndComesBackA
   ASSERT_TRUE(leg(save_and_enter_the_licence_test)) << "tamenu came back from its entry";
   expect_switch("tamain");
   EXPECT_EQ(g_seen.pages, (std::vector<uint32_t>{kPageTitle, whole_game::kCareerPageId, kPageIdCardSave,
-                                                 kPageIdCardLeft}));
+                                                 kPageIdCardLeft, whole_game::kLicenceCentreId,
+                                                 whole_game::kLicenceListId}));
   // Slot choice, question, overwrite question, write, saved.
   EXPECT_EQ(g_seen.card_pages, (std::vector<uint32_t>{0, 1, 2, 3, 4}));
   p = parked();

@@ -587,6 +587,53 @@ inline std::vector<std::string> arcade_stage_faults(bool with_difficulty) {
   return faults;
 }
 
+// The licence pages' class colours: the B licence's blue (0xffd65c1c),
+// the A and International A licences' red (0xff2824dc).
+inline bool licence_colour(uint32_t c, int cls) {
+  if (cls == 0) return blue(c) >= 0xc0 && red(c) <= 0x40 && green(c) >= 0x40 && green(c) <= 0x78;
+  return red(c) >= 0xc0 && green(c) <= 0x40 && blue(c) <= 0x40;
+}
+
+// The licence centre's three columns, from x = 300 + j (w + 40) with w =
+// (1824 - 300 - 80) / 3, top 268 (the lit one 14 higher), each under a
+// band of its class's colour from its top, 200 high, at 0x50 of alpha
+// fading to none: 20 below the top, left of the badge, the column's body
+// tinted the class's way (blue over red for B, red over blue for the
+// others).
+inline std::string licence_centre_fault(const RasterFrame& f) {
+  if (f.w != 1280 || f.h != 720) return "no composed frame of 1280 x 720";
+  const float w = (1824.0f - 300 - 80) / 3;
+  for (int j = 0; j < 3; ++j) {
+    const uint32_t c = f.at(int((300 + float(j) * (w + 40) + 60) * kDesign), int(290 * kDesign));
+    const int tint = j == 0 ? blue(c) - red(c) : red(c) - blue(c);
+    if (tint < 25) return "column " + std::to_string(j) + " has no band of its licence's colour";
+  }
+  return "";
+}
+
+// A licence list of class `cls`: its eight test cards in rows from y = 236,
+// 78 apart, 66 high, from x0 = 810 (the lit one pushed 18 right), each with
+// its strip in the class's colour 14 wide from 10 inside its left edge,
+// slanted by 0.22 of its height (at the row's middle from x0 + 15 to x0 +
+// 29): every row's strip there, the lit row's alone pushed, the lit row
+// the one `lit` names (none for -1).
+inline std::string licence_list_fault(const RasterFrame& f, int cls, int lit) {
+  if (f.w != 1280 || f.h != 720) return "no composed frame of 1280 x 720";
+  auto at = [&f](float x, float y) { return f.at(int(x * kDesign), int(y * kDesign)); };
+  int pushed = -1;
+  for (int k = 0; k < 8; ++k) {
+    const float y = 236.0f + 78 * float(k) + 33;
+    const bool plain = licence_colour(at(832, y), cls), moved = licence_colour(at(850, y), cls);
+    if (plain == moved) return "row " + std::to_string(k) + " has no strip of its licence's colour in its place";
+    if (moved) {
+      if (pushed >= 0) return "rows " + std::to_string(pushed) + " and " + std::to_string(k) + " both lit";
+      pushed = k;
+    }
+  }
+  if (pushed != lit) return "row " + std::to_string(pushed) + " lit, the game's cursor on " + std::to_string(lit);
+  return "";
+}
+
 // The run's stages checked: those named in `chrome` show the HD screens'
 // header and footer, those in `dial` the HD HUD's dial; a named stage the
 // run did not take is a fault too.

@@ -253,23 +253,21 @@ TEST_F(WholeGameLicence, TheFirstLicenceDriveIsPassedWithTheTimeOfItsLapAndHande
   EXPECT_EQ(word(at + ranking + 2 * kRankingEntryBytes + kReTime), time);
   expect_card_file_is_the_card();
 
-  // The career executable takes the record: its money and licence byte; its
-  // title page, confirmed, opens the career page.
+  // The career executable takes the record: its money and licence byte; it
+  // opens the list of the test's class, by the first page the game's table
+  // gives a licence test of that class.
   game_run::on_frame([](uint64_t) {
     static uint32_t page = 0;
     static uint64_t since = 0;
     if (!resident_is("tamenu")) return;
     const uint32_t now = lhu(kPageId);
     if (now != page) page = now, since = game_run::log().frames;
-    if (page == whole_game::kCareerPageId && game_run::log().frames == since + 30) {
+    if (page == whole_game::kLicenceListId && game_run::log().frames == since + 30) {
       game_run::capture("career_after_licence");
       game_run::stop_leg();
     }
   });
-  auto confirm_title = [](uint64_t f) {
-    return resident_is("tamenu") && lhu(kPageId) == kPageTitle && f % 40 < 4 ? kCross : kIdle;
-  };
-  ASSERT_EQ(game_run::leg(confirm_title, 3000), game_run::Leg::kStopped) << "tamenu never opened its career page";
+  ASSERT_EQ(game_run::leg(nullptr, 3000), game_run::Leg::kStopped) << "tamenu never opened the first licence list";
   EXPECT_EQ(lw(kTamenuHandover + kHandoverMoney), 10000u);
   EXPECT_EQ(lbu(kTamenuHandover + kHandoverGroups), 1u);
   EXPECT_EQ(::read_file("tarecomp.log").find("break at"), std::string::npos) << "the run time met a break";

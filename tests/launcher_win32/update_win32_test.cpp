@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -224,6 +225,42 @@ TEST(UpdateWin32Starts, InstallerAndRestartRecordTheirCommandLines) {
   WideCharToMultiByte(CP_UTF8, 0, GetCommandLineW(), -1, own.data(), n, nullptr, nullptr);
   EXPECT_EQ(line, own);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let the helpers end before the folder goes
+}
+
+// The update's moves over a file another process holds open (a scanner on a
+// file just unpacked): one let go within the wait is replaced; one held on
+// is refused with the system's code and both files stay as they were.
+TEST(UpdateWin32Files, AMoveOverAHeldFileWaitsForItsReleaseOrLeavesBothFiles) {
+  struct Case {
+    int held_ms;  // -1: held until the move has returned
+    bool moved;
+  };
+  const Case cases[] = {{300, true}, {-1, false}};
+  TempFolder folder;
+  auto files = update_system_files(std::wstring());
+  for (const Case& c : cases) {
+    const fs::path from = folder.path / L"staged \u00e9t\u00e9.dat", to = folder.path / L"game \u00e9t\u00e9.dat";
+    { std::ofstream(from, std::ios::binary) << "new"; }
+    { std::ofstream(to, std::ios::binary) << "old"; }
+    HANDLE h = CreateFileW(to.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    std::thread let_go;
+    if (c.held_ms >= 0)
+      let_go = std::thread([h, ms = c.held_ms] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        CloseHandle(h);
+      });
+    const uint32_t code = files->move(from.wstring(), to.wstring());
+    if (let_go.joinable()) let_go.join();
+    else CloseHandle(h);
+    EXPECT_EQ(code == 0, c.moved) << c.held_ms << " ms: code " << code;
+    EXPECT_EQ(read_file(to), c.moved ? "new" : "old") << c.held_ms;
+    EXPECT_EQ(fs::exists(from), !c.moved) << c.held_ms;
+    std::error_code ec;
+    fs::remove(from, ec);
+    fs::remove(to, ec);
+  }
 }
 
 }  // namespace

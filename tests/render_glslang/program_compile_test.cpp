@@ -1,7 +1,8 @@
 // The device's own program and the overlay drawer's, compiled by glslang's
 // HLSL front end from the very text the Direct3D 11 device compiles. Wine's
-// compiler takes neither, so without this a mistake in either reaches only a
-// player's Windows, which then falls back to the software picture.
+// compiler takes only the portable program, so without this a mistake in the
+// full one reaches only a player's Windows, which then draws with the
+// portable program.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +26,16 @@ constexpr Entry kHudEntries[] = {{"vs_hud", "vert"}, {"ps_hud", "frag"}};
 TEST(ProgramCompile, EveryEntryOfTheDeviceProgramCompiles) {
   for (const Entry& e : kProgramEntries) {
     Compiled c = compile_hlsl(kShader, e.name, e.stage);
+    EXPECT_TRUE(c.ok) << e.name << ":\n" << c.messages;
+    EXPECT_FALSE(c.spirv.empty()) << e.name;
+  }
+}
+
+// The portable program, which the device draws with where a compiler refuses
+// the full one, is taken by a second compiler too.
+TEST(ProgramCompile, EveryEntryOfThePortableProgramCompiles) {
+  for (const Entry& e : kProgramEntries) {
+    Compiled c = compile_hlsl(kPortableShader, e.name, e.stage);
     EXPECT_TRUE(c.ok) << e.name << ":\n" << c.messages;
     EXPECT_FALSE(c.spirv.empty()) << e.name;
   }

@@ -193,8 +193,9 @@ void set_scale(int rw, int rh) {
   g_cfg.pgxp = 1;
 }
 
-// The renderer with the program it carries; null (after checking the
-// fall-back rules) when this system's compiler cannot take that program.
+// The renderer with the program it carries (the portable one where this
+// system's compiler refuses the full one); null (after checking the fall-back
+// rules) when the compiler takes neither.
 ScaledRenderer* open_full(int rw, int rh) {
   set_scale(rw, rh);
   HWND hwnd = test_window(640, 480);
@@ -220,13 +221,15 @@ ScaledRenderer* open_full(int rw, int rh) {
   return nullptr;
 }
 
-// The renderer on a device whose program is the reduced one.
-ScaledRenderer* open_reduced(int rw, int rh) {
+// The renderer on a device whose program is the given one (the reduced one
+// unless told).
+ScaledRenderer* open_reduced(int rw, int rh, const char* program = kReducedProgram,
+                             ShaderKind kind = ShaderKind::kFull) {
   set_scale(rw, rh);
   int sx, sy;
   d3d11_scale(rw, rh, sx, sy);
   HWND hwnd = test_window(640, 480);
-  DrawDevice* dev = d3d11_device_open_program(hwnd, 640, 480, sx, sy, kReducedProgram);
+  DrawDevice* dev = d3d11_device_open_program(hwnd, 640, 480, sx, sy, program, kind);
   EXPECT_NE(dev, nullptr) << read_file("tarecomp.log");
   if (!dev) return nullptr;
   Renderer* r = d3d11_renderer_create(dev, hwnd, 640, 480);
@@ -260,7 +263,13 @@ TEST(D3D11Win32, CreatesTheDeviceOrFallsBackOnlyForTheCompiler) {
   std::string log = read_file("tarecomp.log");
   EXPECT_NE(log.find("D3D11 renderer: VRAM target 1024x512 (scale 1x1), output 640x480"),
             std::string::npos);
-  EXPECT_EQ(log.find("shader "), std::string::npos);
+  // A refusal of the full program is logged, and the portable program said to draw.
+  const size_t portable = log.find("D3D11: drawing with the portable shader program");
+  const size_t refused = log.find("shader ");
+  if (portable == std::string::npos)
+    EXPECT_EQ(refused, std::string::npos);
+  else
+    EXPECT_LT(refused, portable);
   int w = 0, h = 0;
   d3d11_resize(800, 600);
   ui_output_size(w, h);
@@ -272,6 +281,52 @@ TEST(D3D11Win32, FullProgramPictureAgreesWithTheSoftwareRenderer) {
     ScaledRenderer* d = open_full(320 * k, 240 * k);
     if (!d) GTEST_SKIP() << "the shader compiler of this system cannot take the program";
     check_picture(d, true, "full program");
+  }
+}
+
+// The portable program (what compilers that take less draw with) on every
+// list, transparent texels and semi-transparent textures included.
+TEST(D3D11Win32, PortableProgramPictureAgreesWithTheSoftwareRenderer) {
+  for (int k = 1; k <= 2; ++k) {
+    ScaledRenderer* d =
+        open_reduced(320 * k, 240 * k, kPortableShader.c_str(), ShaderKind::kPortable);
+    ASSERT_NE(d, nullptr);
+    check_picture(d, true, "portable program");
+  }
+}
+
+// Texels the game leaves out (colour 0, and in each pass of a semi-transparent
+// texture those of the other kind) leave the target as it was under the
+// portable program, which drops them by depth: a texture page of stripes, one
+// column in three transparent and one with bit 15, drawn as an opaque sprite,
+// then as a semi-transparent one in its two passes, over a filled background.
+TEST(D3D11Win32, PortableProgramLeavesTheTargetUnderDroppedTexels) {
+  for (int k = 1; k <= 2; ++k) {
+    ScaledRenderer* d =
+        open_reduced(320 * k, 240 * k, kPortableShader.c_str(), ShaderKind::kPortable);
+    ASSERT_NE(d, nullptr);
+    std::vector<uint16_t> page(64 * 32);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 64; ++x)
+        page[size_t(y * 64 + x)] = x % 3 == 0 ? 0 : uint16_t(31 << 5 | (x % 3 == 2 ? 0x8000 : 0));
+    d->vram_write(704, 0, 64, 32, page.data(), false, false);
+    d->fill(0, 0, 320, 240, 0x0000F8);  // red
+    RState s = tex_state(2);
+    RVtx spr = vtx(0, 0, 128, 128, 128, 0, 0);
+    d->rect(20, 20, 60, 30, spr, s, false, false);
+    s.semi = 1;
+    s.blend = 1;  // background plus texel
+    d->rect(20, 80, 60, 30, spr, s, false, false);
+    d->present(DisplayInfo{0, 0, 320, 240, 0, 1, 0});
+    // The software picture's transparent columns are red; the device's must be too.
+    Agreement a = compare(d, 0, 0, 320, 240);
+    EXPECT_EQ(a.largest, 0) << "scale " << k;
+    EXPECT_EQ(a.identical, 1.0) << "scale " << k;
+    const uint16_t* vram = d->vram();
+    EXPECT_EQ(vram[30 * 1024 + 20] & 0x7FFF, 31);            // dropped: red kept
+    EXPECT_EQ(vram[30 * 1024 + 21] & 0x7FFF, 31 << 5);       // opaque green
+    EXPECT_EQ(vram[90 * 1024 + 21] & 0x7FFF, 31 << 5);       // no bit 15: opaque in its pass
+    EXPECT_EQ(vram[90 * 1024 + 22] & 0x7FFF, 31 | 31 << 5);  // bit 15: added to the red
   }
 }
 

@@ -167,6 +167,32 @@ TEST_F(Cue, ReopenClosesThePreviousImage) {
   EXPECT_FALSE(d.read_sector(0, buf));
 }
 
+// The image's drive going away mid-game (here its track file cut to nothing
+// under the open image): the read fails with a zeroed sector, the log says
+// so once, and once the file is back the reads go on and the log says that.
+TEST_F(Cue, ATrackFileThatStopsReadingIsSaidOnceAndReadAgainOnceBack) {
+  sheet("cue/one.cue", "FILE \"a.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n");
+  ASSERT_TRUE(d.open("cue/one.cue"));
+  uint8_t buf[2352];
+  ASSERT_TRUE(d.read_sector(10, buf));
+  EXPECT_EQ(buf[0], 0xA1);
+
+  std::filesystem::resize_file("cue/a.bin", 0);
+  EXPECT_FALSE(d.read_sector(10, buf));
+  EXPECT_EQ(buf[0], 0);
+  EXPECT_EQ(buf[2351], 0);
+  const std::string said = last_log_line();
+  EXPECT_NE(said.find("disc: cannot read sector 10 of "), std::string::npos) << said;
+  EXPECT_NE(said.find("a.bin"), std::string::npos) << said;
+  EXPECT_FALSE(d.read_sector(11, buf));
+  EXPECT_EQ(last_log_line(), said);  // said once, not once a sector
+
+  fixture::write_file("cue/a.bin", sectors(100, 0xC3));
+  ASSERT_TRUE(d.read_sector(11, buf));
+  EXPECT_EQ(buf[0], 0xC3);
+  EXPECT_NE(last_log_line().find("a.bin can be read again"), std::string::npos) << last_log_line();
+}
+
 TEST(DiscIsChd, LooksAtTheMagic) {
   fixture::write_file("magic.chd", Bytes{'M', 'C', 'o', 'm', 'p', 'r', 'H', 'D', 0});
   fixture::write_file("short.chd", Bytes{'M', 'C', 'o'});

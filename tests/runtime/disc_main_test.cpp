@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -163,6 +165,26 @@ TEST_F(MainProgram, EnvironmentNamesTheDataFolder) {
   unset_env("QUILLRUN_DATA");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(has(log(data), "boot: testexe")) << log(data);
+}
+
+// The launcher's data folder under a user name beyond ASCII: on Windows
+// the environment's narrow text is in the system's code page, not UTF-8.
+TEST_F(MainProgram, AnEnvironmentDataFolderBeyondAsciiIsTheFolderItNames) {
+  image("img", "good");
+  fs::path data = start / rt_path("J\xC3\xB6rg \xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88");
+#ifdef _WIN32
+  _wputenv_s(L"QUILLRUN_DATA", data.c_str());
+#else
+  set_env("QUILLRUN_DATA", data.string());
+#endif
+  ChildRun r = run({"--disc", "img/good.cue"});
+  unset_env("QUILLRUN_DATA");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(has(log(data), "boot: testexe")) << log(data) << "\n" << r.err;
+  std::vector<std::string> made = entries(start), want = {"img", rt_utf8(data.filename())};
+  std::sort(made.begin(), made.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(made, want);  // no folder under another name
 }
 
 TEST_F(MainProgram, PrepareWinsOverEveryOtherKnownOption) {

@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include <chrono>
+#include <thread>
+#else
 #include <signal.h>
 #include <sys/resource.h>
 #endif
@@ -102,6 +107,48 @@ TEST(FileReplace, AFullDiskIsAWriteFailure) {
   EXPECT_EQ(read_file(path), "keep me");
   EXPECT_TRUE(temporaries(path).empty());
   fs::remove(path);
+}
+#endif
+
+#ifdef _WIN32
+// Another process holding the file open (a virus scanner, a sync tool): the
+// rename over it is refused while it does. A hold that ends within the
+// replacement's wait lets the new bytes in; one that outlasts it leaves the
+// old file whole, said as a failed rename, and no temporary beside it.
+TEST(FileReplace, AFileHeldOpenElsewhereIsReplacedOnceLetGoOrLeftWhole) {
+  struct Case {
+    const char* name;
+    int held_ms;  // -1: held until the replacement has ended
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"replace_held_briefly.ini", 300, true},
+      {"replace_held_long.ini", -1, false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = c.name;
+    put(path, "old contents");
+    HANDLE h = CreateFileW(fs::path(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << c.name;
+    std::thread let_go;
+    if (c.held_ms >= 0)
+      let_go = std::thread([h, ms = c.held_ms] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        CloseHandle(h);
+      });
+    ReplaceResult r = file_replace(path, "new", 3);
+    if (let_go.joinable()) let_go.join();
+    else CloseHandle(h);
+    EXPECT_EQ(bool(r), c.replaced) << c.name << ": " << r.why;
+    EXPECT_EQ(read_file(path), c.replaced ? "new" : "old contents") << c.name;
+    if (!c.replaced) {
+      EXPECT_EQ(r.step, ReplaceStep::kRename) << c.name;
+      EXPECT_FALSE(r.why.empty()) << c.name;
+    }
+    EXPECT_TRUE(temporaries(path).empty()) << c.name;
+    fs::remove(path);
+  }
 }
 #endif
 

@@ -2,6 +2,8 @@
 #include "tests/kit/guest_kit.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -67,6 +69,36 @@ TEST(LogDeathTest, FatalLogsDumpsAndExitsWithOne) {
   std::string log = read_file("tarecomp.log");
   EXPECT_NE(log.find("FATAL: broken 42\n"), std::string::npos) << log;
   EXPECT_NE(log.find("  pc="), std::string::npos) << log;
+}
+
+// The previous run's log is what a player sends after a fault: set aside as
+// tarecomp.log.1, or, when that cannot be replaced (held open by a viewer,
+// or something else in its place), kept with this run's lines after it.
+TEST(Log, ThePreviousRunsLogIsSetAsideOrKeptButNeverWrittenOver) {
+  struct Case {
+    bool in_the_way;
+    const char* log;
+  } cases[] = {
+      {false, "this run\n"},
+      {true, "earlier run\nthis run\n"},
+  };
+  for (const Case& c : cases) {
+    rt_log_close();
+    std::error_code ec;
+    std::filesystem::remove_all("tarecomp.log.1", ec);
+    { std::ofstream("tarecomp.log", std::ios::binary) << "earlier run\n"; }
+    if (c.in_the_way) std::filesystem::create_directories("tarecomp.log.1/x");
+    rt_log_rotate();
+    rt_log(0, "this run");
+    rt_log_close();
+    EXPECT_EQ(read_file("tarecomp.log"), c.log) << c.in_the_way;
+    if (!c.in_the_way) EXPECT_EQ(read_file("tarecomp.log.1"), "earlier run\n");
+    rt_log(0, "a later line");  // once opened, later opens start afresh as before
+    rt_log_close();
+    EXPECT_EQ(read_file("tarecomp.log"), "a later line\n") << c.in_the_way;
+    std::filesystem::remove_all("tarecomp.log.1", ec);
+    std::remove("tarecomp.log");
+  }
 }
 
 }  // namespace

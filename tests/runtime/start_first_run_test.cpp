@@ -149,6 +149,16 @@ TEST_F(MainProgram, OnlyTheSettingsImageIsNoLongerThere) {
       << r.err;
 }
 
+// A settings file saved in another code page (an editor's ANSI) names the
+// image in bytes that are not UTF-8: no such image, said as for a gone one.
+TEST_F(MainProgram, ASettingsImageNamedInAnotherCodePageIsSaidGoneNotACrash) {
+  std::string ini = "[game]\ndisc=\"" + (start / "J").string() + "\xF6rg.cue\"\n";
+  fixture::write_file(rt_utf8(start / "tarecomp.ini"), Bytes(ini.begin(), ini.end()));
+  ChildRun r = run({"--no-launcher"});
+  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_TRUE(has(r.err, "error: The disc image isn't there any more.\n")) << r.err;
+}
+
 #ifndef _WIN32
 TEST_F(MainProgram, FullDataFolderIsSaidInABox) {
   fs::path data = start / "full";
