@@ -441,6 +441,8 @@ Bytes car_picture(uint32_t c) {
 
 }  // namespace
 
+std::string card_page_name(uint32_t t, uint32_t n) { return n < kCardPages ? card_page(t, n) : ""; }
+
 bool menu_font_inked(uint32_t c, uint32_t x, uint32_t y) { return inked(c, x, y); }
 
 std::string licence_test_link(uint32_t c, uint32_t t) {
@@ -530,7 +532,9 @@ void plant_tamenu_pages() {
   put_str(0x80054e4c, kNameSlotKeys[0]);
   put_str(0x80054e58, kNameSlotKeys[1]);
 
-  // The page table: the title, its idle page and the career page; the end.
+  // The page table: the title, its idle page, the career page, the dealer,
+  // the licence centre and its lists, the race pages, and the page the card
+  // screens leave to; the end.
   const std::pair<const char*, uint32_t> rows[] = {{"TITLE", kPageTitle},
                                                     {"IDLE", kPageTitleIdle},
                                                     {kHomePage, kCareerPageId},
@@ -544,7 +548,8 @@ void plant_tamenu_pages() {
                                                     {kEventPages[0], kEventPageId0},
                                                     {kEventPages[1], kEventPageId0 + 1},
                                                     {kEventPages[2], kEventPageId0 + 2},
-                                                    {kEventPages[3], kEventPageId0 + 3}};
+                                                    {kEventPages[3], kEventPageId0 + 3},
+                                                    {kLoadSavePage, kPageIdCardLeft}};
   uint32_t e = kPageTable;
   for (const auto& [name, id] : rows) {
     sw(e + kPageEntryName, text(name));
@@ -592,9 +597,10 @@ void plant_tamenu_pages() {
   put_str(0x80054f04, "race request\n");
 
   // The card screens: their page tables (pages "LOAD", "SAVE" ... as named,
-  // left to "LEFT"), the save's title and icon, the card layer's data; the
+  // left to LOAD & SAVE), the save's title and icon, the card layer's data; the
   // save file's name the one the arcade executable's start-up reads.
   card_kit::plant_card_data(kCardNames, kCardBoxes, card_page);
+  put_str(kCardExitPageName, kLoadSavePage);
   put_str(kCardFileName, kTaSaveName);
   const uint8_t title[] = {0xa5, 0xc8, 0xa5, 0xeb, 0xa5, 0xf4, 0xa5, 0xa3, 0};
   put_bytes(0x800551b4, title, sizeof title);
@@ -635,11 +641,11 @@ std::array<car_data_test::Section, car_data_test::kSections> car_data_sections()
 
 std::vector<fixture::IsoFile> career_files() {
   using page_files::page_archive, page_files::sequence, page_files::text_entry;
-  std::string directory = std::string("TITLE\nIDLE\n") + kHomePage + "\nLEFT\n";
+  std::string directory = std::string("TITLE\nIDLE\n") + kHomePage + "\n" + kLoadSavePage + "\n";
   std::vector<Bytes> pages = {page("TITLE", "Torvi Ancala", kHomePage, 0x603010),
-                              page("IDLE", "Torvi Ancala", "ENDRUN", 0x106030),
-                              home_page(),
-                              page("LEFT", "Saved", kLicenceCentrePage, 0x303030)};
+                              page("IDLE", "Torvi Ancala", "ENDRUN", 0x106030), home_page(),
+                              links_page(kLoadSavePage, "Saved", {kLicenceCentrePage, "LOAD", "SAVE"}, 0x303030,
+                                         {"EXIT", "MAP.HTM", "TAF.HTM", "HOME.HTM"})};
   // The licence centre and its lists.
   directory += kLicenceCentrePage + std::string("\n");
   pages.push_back(licence_centre_page());

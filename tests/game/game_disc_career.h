@@ -130,4 +130,16 @@ inline constexpr char kLeaguePage[] = "TAF-TA.HTM";
 // Their page ids: the race menu's, the league's, then the events' in turn.
 constexpr uint32_t kRaceMenuPageId = 20, kLeaguePageId = 21, kEventPageId0 = 22;
 
+// The page the card screens leave to, named as the game names its LOAD &
+// SAVE page (and in the page table under the id the leaving gives it): the
+// link the walks take from it, nearest the screen's centre, opens the
+// licence centre; below it the page's LOAD and SAVE, and four
+// of the rail's items in a row along its top: seven items, the count the
+// HD LOAD & SAVE page is drawn for.
+inline constexpr char kLoadSavePage[] = "LOADSAVE";
+
+// The card screens' page n (0 to 12) of the load (t 0) or the save (t 1),
+// as the disc names it ("SAVE", "SAVE-CONFIRM" ...); "" past the last.
+std::string card_page_name(uint32_t t, uint32_t n);
+
 }  // namespace whole_game

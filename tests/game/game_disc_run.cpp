@@ -182,6 +182,9 @@ bool (*g_host_hud_build)(std::vector<UiItem>&, const HudOverlay&, float, float, 
 ComposeDevice* g_device = nullptr;
 Renderer* g_composer = nullptr;
 
+// The texts of the front end's last build, for the stage taken next.
+std::vector<StageText> g_fe_texts;
+
 // The run's renderer let go, the one before it (the kit's) back in place.
 void drop_composer() {
   if (!g_composer) return;
@@ -200,14 +203,20 @@ void new_composer() {
   g_composer = d3d11_renderer_create(g_device, nullptr, 1280, 720);
   g_renderer = g_composer;
   g_last_display = {};
+  g_fe_texts.clear();
 }
 
 bool counted_fe_build(std::vector<FeOp>& ops, int w, int h) {
   const bool built = g_host_fe_build(ops, w, h);
+  g_fe_texts.clear();
   if (built) {
     ++g_drawn.front_end;
     g_drawn.front_end_frame = g_drawn.composed;
     g_drawn.front_end_screen = g_render_host.fe_screen();
+    for (const FeOp& o : ops)
+      for (const UiItem& it : o.items)
+        if (it.kind == UiItem::kText && !it.text.empty())
+          g_fe_texts.push_back({std::string(it.text.str()), it.x0, it.y0, it.size, it.mode < 0 ? -1 : it.mode > 0, it.colour});
   }
   return built;
 }
@@ -724,6 +733,7 @@ void capture(const std::string& name) {
   if (!s.rgba.empty()) image_encode_png(file, s.rgba, w, h);
   s.frame = composed();
   s.picture = composed(false);
+  s.texts = g_fe_texts;
   std::snprintf(file, sizeof file, "%02zu_%s.png", g_run.stages.size(), name.c_str());
   if (!s.frame.px.empty()) raster_write_png(g_pictures + file, s.frame);
   char line[160];

@@ -150,11 +150,21 @@ RasterFrame composed(bool overlays = true);
 // stage_<n>_<name>.png (n counting the stages) and its line, the name, the
 // frame since power-on, the resident executable and the picture's size; the
 // composed frame written to <pictures><n>_<name>.png (pictures_as()).
+// A text of the front end's last built frame: what it says, its anchor in
+// output pixels (x its left edge, centre or right edge by `align`, -1, 0 or
+// 1; y the middle of its capitals), its capitals' height and top colour.
+struct StageText {
+  std::string text;
+  float x = 0, y = 0, size = 0;
+  int align = -1;
+  uint32_t colour = 0;
+};
 struct Stage {
   std::string name, line;
   std::vector<uint8_t> rgba;  // empty while the display showed nothing
   RasterFrame frame;          // the composed frame; empty before the first
   RasterFrame picture;        // the same without the overlays
+  std::vector<StageText> texts;  // the front end's texts of the frame; none when it built nothing
 };
 void capture(const std::string& name);
 // Where the stages' composed frames go: the path's start, a folder and a

@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <map>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -104,6 +105,23 @@ const char* const kWalkPictures[] = {"career_title", "career_page",       "deale
                                      "dealer_notice", "dealer_car_bought", "dealer_after", nullptr,
                                      "card_save",     "saved",             nullptr,        nullptr};
 
+// The card save's pages by index, as the disc names them (SAVE, SAVE-CONFIRM
+// ...), and the stages named after them ("card_SAVE-CONFIRM"), with the
+// game's yes/no cursor at each.
+std::string card_stage(uint32_t n) { return "card_" + whole_game::card_page_name(kCardModeSave, n); }
+std::map<std::string, uint32_t> g_card_cursors;
+
+// The card dialogs the save may show on a card that takes it, their
+// messages and pictures as the HD dialogs lay them out.
+const whole_game_hd::CardDialog kCardDialogs[] = {
+    whole_game_hd::kSaveSlotDialog,
+    {"SAVE-CONFIRM", "Do you want to save?", 'c', true},
+    {"SAVE-OVERWRITE", "This will overwrite the existing data.", 'c', false},
+    {"SAVE-SAVING", "Saving...", 'b', false},
+    {"SAVE-COMPLETE", "Save completed successfully.", 'k', false},
+    {"SAVEDONE", "Save completed successfully.", 'k', false},
+};
+
 // The parked record's garage car 0 word (car number in the saved form, and
 // colour) and price paid.
 uint32_t parked_garage_word() { return parked_half(kHandoverGarage + kGarageParts); }
@@ -122,10 +140,24 @@ TEST_F(WholeGameCareer, ANewCareerBuysACarAtTheDealerSavesItAndEntersTheFirstLic
   static uint64_t bought_at;
   bought_at = 0;
   g_hd_pages = HdPages{};
+  static uint32_t card_page_now, card_page_since;
+  card_page_now = ~0u, card_page_since = 0;
+  g_card_cursors.clear();
   game_run::on_frame([](uint64_t) {
     g_seen.note();
     g_hd_pages.note();
     if (!resident_is("tamenu")) return;
+    // Each card page the save shows after the slot's choice (pictured as
+    // card_save), 6 frames into it (the write's page stands for few
+    // more), with the game's yes/no cursor then.
+    if (g_seen.now.handler == kCardHandler) {
+      const uint32_t n = lhu(kCardPage), f = uint32_t(game_run::log().frames);
+      if (n != card_page_now) card_page_now = n, card_page_since = f;
+      if (f == card_page_since + 6 && n > kCardPageSlot && n < kCardPages) {
+        game_run::capture(card_stage(n));
+        g_card_cursors[card_stage(n)] = lhu(kCardCursor);
+      }
+    }
     if (bought_at == 0 && car_count() > 0) bought_at = game_run::log().frames;
     // The notice's page once bought: the same screen, another page.
     if (bought_at != 0 && game_run::log().frames == bought_at + 30) game_run::capture("dealer_bought");
@@ -181,11 +213,38 @@ TEST_F(WholeGameCareer, ANewCareerBuysACarAtTheDealerSavesItAndEntersTheFirstLic
   // screens' save dialog, each with the header and footer of the HD pages
   // where they belong.
   for (const char* name : {whole_game::kHomePage, whole_game::kDealerPage, whole_game::kDealerCarPage,
-                           whole_game::kBuyPage, whole_game::kBoughtPage, "SAVE"})
+                           whole_game::kBuyPage, whole_game::kBoughtPage, "SAVE", whole_game::kLoadSavePage})
     EXPECT_TRUE(g_hd_pages.drawn.count(name)) << "no HD page drawn over the career page " << name;
-  for (const std::string& f : whole_game_hd::stage_faults(
-           {"career_page", "dealer", "dealer_car", "dealer_notice", "dealer_bought", "dealer_after", "card_save"}, {}))
+  for (const std::string& f :
+       whole_game_hd::stage_faults({"career_page", "dealer", "dealer_car", "dealer_notice", "dealer_bought",
+                                    "dealer_after", "card_save", "saved"},
+                                   {}))
     ADD_FAILURE() << f;
+  // The dealer's car, its buy dialogs, the card's dialogs and the LOAD &
+  // SAVE page the card screens leave to, each checked where its layout
+  // places its panels and texts: the catalogue's car 0 at 6,500 credits
+  // bought with the career's 10,000.
+  const std::string car = "Synthetic Coupe";
+  constexpr uint32_t kPrice = whole_game::kDealerCarPrice / 100;
+  std::set<std::string> card_pages;
+  for (const game_run::Stage& st : game_run::stages()) {
+    std::string fault;
+    if (st.name.rfind("card_", 0) == 0) {
+      const uint32_t cursor = g_card_cursors.count(st.name) ? g_card_cursors[st.name] : 0;
+      const std::string page = st.name == "card_save" ? "SAVE" : st.name.substr(5);
+      const whole_game_hd::CardDialog* d = nullptr;
+      for (const whole_game_hd::CardDialog& c : kCardDialogs)
+        if (page == c.name) d = &c;
+      card_pages.insert(page);
+      fault = d ? whole_game_hd::card_dialog_fault(st, *d, int(cursor)) : "a card page the save should not show";
+    }
+    EXPECT_EQ(fault, "") << st.name;
+  }
+  for (const std::string& f : whole_game_hd::dealer_walk_faults(car, kPrice, 10000)) ADD_FAILURE() << f;
+  // The slot's choice, the check, the question over the save the card
+  // holds, the write and its end.
+  EXPECT_EQ(card_pages,
+            (std::set<std::string>{"SAVE", "SAVE-CONFIRM", "SAVE-OVERWRITE", "SAVE-SAVING", "SAVE-COMPLETE"}));
   // The dealer's page, both times: its two choices' tiles, the first hot
   // (the pointer starts on the link nearest the screen's centre), and no
   // rail button lit while the cursor is on a choice.

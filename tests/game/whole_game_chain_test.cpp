@@ -734,7 +734,9 @@ class Chain : public game_run::GameDiscTest {
           << "screen " << std::hex << s;
     expect_pictures();
     expect_hd(mode, {"arcade_menu", "maker_screen", "car_screen", "course_screen", "arcade_results"},
-              {"arcade_race_mid_lap"});
+              {"arcade_race_start", "arcade_race_mid_lap"});
+    if (mode == 0)
+      for (const std::string& f : whole_game_hd::arcade_stage_faults(true)) ADD_FAILURE() << f;
     save(mode, 1);
   }
 
@@ -797,8 +799,15 @@ class Chain : public game_run::GameDiscTest {
     expect_pictures();
     expect_hd(mode, {"career_page", "licence_result_panel", "licence_post_test"}, {"licence_mid_lap"});
     if (mode == 0) {
-      for (const char* name : {whole_game::kHomePage, "SAVE"})
+      for (const char* name : {whole_game::kHomePage, "SAVE", whole_game::kLoadSavePage})
         EXPECT_TRUE(g_hd.drawn.count(name)) << "no HD page drawn over " << name;
+      for (const std::string& f : whole_game_hd::named_stage_faults(
+               "saved", [](const game_run::Stage& st) { return whole_game_hd::load_save_fault(st, 0); }))
+        ADD_FAILURE() << f;
+      for (const std::string& f : whole_game_hd::named_stage_faults("card_save", [](const game_run::Stage& st) {
+             return whole_game_hd::card_dialog_fault(st, whole_game_hd::kSaveSlotDialog, 0);
+           }))
+        ADD_FAILURE() << f;
     }
     save(mode, 2);
   }
@@ -843,8 +852,16 @@ class Chain : public game_run::GameDiscTest {
     expect_pictures();
     expect_hd(mode, {"career_page", "dealer", "dealer_car", "dealer_after", "card_save"}, {});
     if (mode == 0) {
-      for (const char* name : {whole_game::kHomePage, whole_game::kDealerPage, whole_game::kDealerCarPage, "SAVE"})
+      for (const char* name : {whole_game::kHomePage, whole_game::kDealerPage, whole_game::kDealerCarPage, "SAVE",
+                               whole_game::kLoadSavePage})
         EXPECT_TRUE(g_hd.drawn.count(name)) << "no HD page drawn over " << name;
+      for (const std::string& f :
+           whole_game_hd::dealer_walk_faults("Synthetic Coupe", whole_game::kDealerCarPrice / 100, 10000))
+        ADD_FAILURE() << f;
+      for (const std::string& f : whole_game_hd::named_stage_faults("card_save", [](const game_run::Stage& st) {
+             return whole_game_hd::card_dialog_fault(st, whole_game_hd::kSaveSlotDialog, 0);
+           }))
+        ADD_FAILURE() << f;
     }
     save(mode, 3);
   }

@@ -19,11 +19,13 @@
 #include "tests/game/game_disc_run.h"
 #include "tests/render/overlay_raster.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <cstdint>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -298,6 +300,270 @@ inline std::string dealer_maker_fault(const RasterFrame& f, int tiles, int hot, 
              hex_colour(edge) + ")";
   }
   return rail_fault(f, lit);
+}
+
+// --- The career's HD pages: texts and fills where their layouts place them ---
+
+// A text the layout places: what it says, its anchor in design units (x its
+// left edge, centre or right edge by `align`, -1, 0 or 1; y the middle of
+// its capitals).
+struct PlacedText {
+  std::string text;
+  float x, y;
+  int align;
+};
+
+// Whether `st` shows `t`: among the front end's texts of the frame one
+// saying it, anchored within 2 output pixels of its place and so aligned;
+// and in the picture, in the upper half of its capitals' band beside the
+// anchor (as far as its first few letters reach), pixels of its colour.
+// "" when so.
+inline std::string text_fault(const game_run::Stage& st, const PlacedText& t) {
+  const float x = t.x * kDesign, y = t.y * kDesign;
+  const game_run::StageText* found = nullptr;
+  for (const game_run::StageText& s : st.texts) {
+    if (s.text != t.text) continue;
+    if (s.align == t.align && std::fabs(s.x - x) <= 2 && std::fabs(s.y - y) <= 2) found = &s;
+  }
+  if (!found) {
+    std::string where;
+    for (const game_run::StageText& s : st.texts)
+      if (s.text == t.text)
+        where += " (" + std::to_string(int(s.x / kDesign)) + ", " + std::to_string(int(s.y / kDesign)) + ")";
+    return "no text \"" + t.text + "\" at (" + std::to_string(int(t.x)) + ", " + std::to_string(int(t.y)) + ")" +
+           (where.empty() ? "" : ", only at" + where);
+  }
+  const float h = found->size, reach = std::min(float(t.text.size()), 4.0f) * 0.55f * h;
+  const float x0 = t.align < 0 ? x : t.align == 0 ? x - reach / 2 : x - reach, x1 = x0 + reach;
+  int ink = 0;
+  for (int py = int(y - h / 2); py <= int(y); ++py)
+    for (int px = int(x0); px <= int(x1); ++px)
+      if (px >= 0 && py >= 0 && px < st.frame.w && py < st.frame.h && near_colour(st.frame.at(px, py), found->colour, 40))
+        ++ink;
+  if (ink < 3) return "the text \"" + t.text + "\" is listed but not drawn at its place";
+  return "";
+}
+
+// The faults of the texts of `st` against `want`.
+inline std::string texts_fault(const game_run::Stage& st, const std::vector<PlacedText>& want) {
+  for (const PlacedText& t : want)
+    if (std::string f = text_fault(st, t); !f.empty()) return f;
+  return "";
+}
+
+// A number as the HD pages write credits: thousands apart by commas, " Cr." after.
+inline std::string credits_text(uint32_t n) {
+  std::string d = std::to_string(n), out;
+  for (size_t i = 0; i < d.size(); ++i) {
+    if (i > 0 && (d.size() - i) % 3 == 0) out += ',';
+    out += d[i];
+  }
+  return out + " Cr.";
+}
+
+// The MY HOME side's blue accent, from 0xffff6e28 at the top to 0xffaa3c14
+// at the bottom; the dealers' orange bar, 0xff009cff to 0xff0060d6; the
+// bought dialog's green, 0xff78d250 to 0xff509628.
+inline bool home_blue(uint32_t c) { return blue(c) >= 0xa0 && red(c) <= 0x40 && green(c) >= 0x30 && green(c) <= 0x78; }
+inline bool dealer_orange(uint32_t c) { return red(c) >= 0xd0 && green(c) >= 0x58 && green(c) <= 0xa4 && blue(c) <= 0x20; }
+inline bool bought_green(uint32_t c) { return green(c) >= 0x90 && red(c) <= 0x58 && blue(c) >= 0x48 && blue(c) <= 0x80; }
+
+// The header of an HD career page: its crumb at (96, 66), in the accent,
+// and its title at (92, 116).
+inline std::vector<PlacedText> header_texts(const std::string& crumb, const std::string& title) {
+  return {{crumb, 96, 66, -1}, {title, 92, 116, -1}};
+}
+
+// LOAD & SAVE: the header; the car banner (300, 236) to (1824, 410), its
+// blue bar 8 wide down its left, "CAR IN USE" at (344, 276) and, right of
+// it, the garage's count at (1784, 276); the LOAD and SAVE tiles, each 742
+// wide (1524 - 40, halved) from x 300 and 1082, y 450 to 900 (12 higher
+// when lit), a blue band 8 high along the top of each and none in the 40
+// between, their titles at (x + 36, 770); none lit while the cursor is on
+// neither.
+inline std::string load_save_fault(const game_run::Stage& st, int cars) {
+  const RasterFrame& f = st.frame;
+  if (std::string c = chrome_fault(f); !c.empty()) return c;
+  if (!home_blue(design_at(f, 304, 323))) return "no car banner's bar (" + hex_colour(design_at(f, 304, 323)) + ")";
+  for (float x : {671.0f, 1453.0f})
+    if (!home_blue(design_at(f, x, 453))) return "no tile band at x " + std::to_string(int(x));
+  if (home_blue(design_at(f, 1062, 453))) return "a tile band between the tiles";
+  for (float x : {300.0f, 1082.0f})
+    if (accent(design_at(f, x - 1.5f, 675))) return "the tile at x " + std::to_string(int(x)) + " is lit";
+  std::vector<PlacedText> want = header_texts("SIMULATION MODE  /  MY HOME", "LOAD & SAVE");
+  want.push_back({"CAR IN USE", 344, 276, -1});
+  if (cars > 0) want.push_back({std::to_string(cars) + (cars == 1 ? " CAR IN GARAGE" : " CARS IN GARAGE"), 1784, 276, 1});
+  want.push_back({"LOAD", 336, 770, -1});
+  want.push_back({"SAVE", 1118, 770, -1});
+  return texts_fault(st, want);
+}
+
+// A new car's information page: the header "NEW CAR" under the dealer's
+// crumb; the side panel (1264, 236) to (1824, 900), its orange bar 6 high
+// along its top, the panel's fill below; in it "NEW CAR" at (1304, 292),
+// the car's name at (1304, 364), the figures' labels at x 1304 (PRICE at y
+// 476, DRIVETRAIN 530, POWER 576, WEIGHT 622), the price right at (1784,
+// 476); the rail's buttons, none lit.
+inline std::string car_info_fault(const game_run::Stage& st, const std::string& car, uint32_t price) {
+  const RasterFrame& f = st.frame;
+  if (std::string c = chrome_fault(f); !c.empty()) return c;
+  if (!dealer_orange(design_at(f, 1544, 239)))
+    return "no side panel's bar (" + hex_colour(design_at(f, 1544, 239)) + ")";
+  if (!dark(design_at(f, 1544, 880))) return "no side panel's fill (" + hex_colour(design_at(f, 1544, 880)) + ")";
+  if (dealer_orange(design_at(f, 1240, 239))) return "the panel's bar runs left of the panel";
+  std::vector<PlacedText> want = {{"NEW CAR", 92, 116, -1},      {"NEW CAR", 1304, 292, -1},
+                                  {car, 1304, 364, -1},          {"PRICE", 1304, 476, -1},
+                                  {credits_text(price), 1784, 476, 1}, {"DRIVETRAIN", 1304, 530, -1},
+                                  {"POWER", 1304, 576, -1},      {"WEIGHT", 1304, 622, -1}};
+  if (std::string t = texts_fault(st, want); !t.empty()) return t;
+  return rail_fault(f, -1);
+}
+
+// The buy dialogs: the panel (420, 330) to (1500, 820), its bar 6 high
+// along its top (orange to confirm, green once bought), its fill; the
+// heading at (720, 412), the car's name at (720, 470). To confirm: "BUY
+// THIS CAR?", PRICE at (720, 592) with the price right at x 1440, CREDITS
+// AFTER at (720, 648) with what is left; the actions YES (its face the
+// primary's dark red at rest, 810 to 1110) and NO, from y 690 to 780, their
+// labels 28 in and 12 above the middle, "Buy it" and "Not now" 30 in and 22
+// below. Bought: "YOU HAVE BOUGHT", CREDITS LEFT at (720, 600), the message
+// at (720, 660), the one action OK from x 1140, lit (orange) under the
+// cursor, no YES.
+inline std::string buy_dialog_fault(const game_run::Stage& st, bool bought, const std::string& car, uint32_t price,
+                                    uint32_t credits) {
+  const RasterFrame& f = st.frame;
+  if (std::string c = chrome_fault(f); !c.empty()) return c;
+  const uint32_t bar = design_at(f, 960, 333);
+  if (bought ? !bought_green(bar) : !dealer_orange(bar)) return "the dialog's bar is " + hex_colour(bar);
+  if (!dark(design_at(f, 600, 800))) return "no dialog panel's fill (" + hex_colour(design_at(f, 600, 800)) + ")";
+  if (dealer_orange(design_at(f, 400, 333)) || bought_green(design_at(f, 400, 333)))
+    return "the dialog's bar runs left of its panel";
+  std::vector<PlacedText> want = {{bought ? "YOU HAVE BOUGHT" : "BUY THIS CAR?", 92, 116, -1},
+                                  {bought ? "WELCOME TO YOUR GARAGE" : "WILL YOU BUY?", 720, 412, -1},
+                                  {car, 720, 470, -1}};
+  if (bought) {
+    want.push_back({"CREDITS LEFT", 720, 600, -1});
+    want.push_back({credits_text(credits), 1440, 600, 1});
+    want.push_back({"It is now the car you drive. Find it under My Home  /  Garage.", 720, 660, -1});
+    want.push_back({"OK", 1168, 735, -1});
+  } else {
+    want.push_back({"PRICE", 720, 592, -1});
+    want.push_back({credits_text(price), 1440, 592, 1});
+    want.push_back({credits >= price ? "CREDITS AFTER" : "YOUR CREDITS", 720, 648, -1});
+    want.push_back({credits_text(credits >= price ? credits - price : credits), 1440, 648, 1});
+    want.push_back({"YES", 838, 723, -1});
+    want.push_back({"Buy it", 840, 757, -1});
+    want.push_back({"NO", 1168, 723, -1});
+    want.push_back({"Not now", 1170, 757, -1});
+  }
+  if (std::string t = texts_fault(st, want); !t.empty()) return t;
+  if (bought) {
+    for (const game_run::StageText& t : st.texts)
+      if (t.text == "YES") return "a YES on the bought dialog";
+    if (!accent(design_at(f, 1400, 760))) return "the OK action is not lit (" + hex_colour(design_at(f, 1400, 760)) + ")";
+  } else {
+    const uint32_t yes = design_at(f, 1080, 770);
+    if (!(red(yes) >= green(yes) + 40 && green(yes) > blue(yes) && red(yes) < 0xc0))
+      return "the YES action's face is " + hex_colour(yes) + ", not the primary's at rest";
+  }
+  return "";
+}
+
+// A card dialog of the save: the header "SAVE" under MY HOME / LOAD &
+// SAVE; the panel (360, 236) to (1560, 900), its blue bar 6 high along its
+// top, its fill; the picture about (960, 406): the slot choice's and the
+// check's two cards at x 790 and 1130 (140 wide, 180 high: card 1's face
+// near-white, card 2 faded), "MEMORY CARD 1" and "MEMORY CARD 2" under
+// them at y 530; the saving's one card at 960 with its twelve spinner dots
+// round it at radius 140; the message's first line centred at (960, 626);
+// the yes/no question's two choice cards from y 780 to 850, 280 wide from
+// x 660 and 980, the one under the game's cursor lit (orange), the other
+// not.
+struct CardDialog {
+  const char* name;
+  const char* message;
+  char picture;  // 'c' two cards, 'b' one card and the spinner, 'k' one card
+  bool yes_no;
+};
+// The save's first dialog, the choice of the card's slot.
+inline const CardDialog kSaveSlotDialog = {"SAVE", "Choose the memory card to save to.", 'c', false};
+inline std::string card_dialog_fault(const game_run::Stage& st, const CardDialog& d, int yes_no_cursor) {
+  const RasterFrame& f = st.frame;
+  if (std::string c = chrome_fault(f); !c.empty()) return c;
+  if (!home_blue(design_at(f, 960, 239))) return "no dialog panel's bar (" + hex_colour(design_at(f, 960, 239)) + ")";
+  if (home_blue(design_at(f, 340, 239))) return "the panel's bar runs left of the panel";
+  if (!dark(design_at(f, 420, 880))) return "no dialog panel's fill (" + hex_colour(design_at(f, 420, 880)) + ")";
+  const bool two = d.picture == 'c';
+  // Below the card's label, above its contacts.
+  const uint32_t one = design_at(f, two ? 790 : 960, 438), other = design_at(f, 1130, 438);
+  if (!light(one)) return std::string("no lit card ") + (two ? "1 at x 790 (" : "at x 960 (") + hex_colour(one) + ")";
+  if (two && light(other)) return "card 2 is not faded (" + hex_colour(other) + ")";
+  if (!two && light(other)) return "a second card at x 1130";
+  if (d.picture == 'b') {
+    int dots = 0;
+    for (int i = 0; i < 12; ++i) {
+      const float a = -1.5708f + float(i) * 3.14159f / 6;
+      const uint32_t c = design_at(f, 960 + 140.4f * std::cos(a), 406 + 140.4f * std::sin(a));
+      dots += red(c) >= 0x80 && blue(c) <= 0x60;  // the head and the four behind it at alpha 143 and over
+    }
+    if (dots < 4) return "the spinner shows " + std::to_string(dots) + " dots";
+  }
+  std::vector<PlacedText> want = header_texts("SIMULATION MODE  /  MY HOME  /  LOAD & SAVE", "SAVE");
+  want.push_back({d.message, 960, 626, 0});
+  if (two) want.push_back({"MEMORY CARD 1", 790, 530, 0}), want.push_back({"MEMORY CARD 2", 1130, 530, 0});
+  if (d.yes_no) want.push_back({"YES", 808, 815, 0}), want.push_back({"NO", 1128, 815, 0});
+  if (std::string t = texts_fault(st, want); !t.empty()) return t;
+  for (int k = 0; k < 2; ++k) {
+    const uint32_t c = design_at(f, 660 + 320 * float(k) + 200, 830);
+    if (d.yes_no && (k == yes_no_cursor) != light(c))
+      return "choice " + std::to_string(k) + (k == yes_no_cursor ? " is not lit (" : " is lit (") + hex_colour(c) + ")";
+    if (!d.yes_no && light(c)) return "a choice card on a dialog with none";
+  }
+  return "";
+}
+
+// The faults of the run's stages named `name` by `fault`, each line with the
+// stage's name; "no such stage" when the run took none.
+inline std::vector<std::string> named_stage_faults(const char* name,
+                                                   const std::function<std::string(const game_run::Stage&)>& fault) {
+  std::vector<std::string> faults;
+  bool seen = false;
+  for (const game_run::Stage& st : game_run::stages()) {
+    if (st.name != name) continue;
+    seen = true;
+    if (const std::string f = fault(st); !f.empty()) faults.push_back(st.name + ": " + f);
+  }
+  if (!seen) faults.push_back(std::string(name) + ": no such stage");
+  return faults;
+}
+
+// The dealer walk's stages checked where their layouts place their panels
+// and texts: the car's page before and after the purchase (dealer_car,
+// dealer_car_bought), the two buy dialogs (dealer_notice, dealer_bought)
+// and the LOAD & SAVE page the card screens leave to (saved), for the car
+// `car` at `price` bought with `credits`; a stage the run did not take is
+// a fault but dealer_car_bought and saved, which not every walk pictures.
+inline std::vector<std::string> dealer_walk_faults(const std::string& car, uint32_t price, uint32_t credits) {
+  std::vector<std::string> faults;
+  std::set<std::string> seen;
+  for (const game_run::Stage& st : game_run::stages()) {
+    std::string f;
+    if (st.name == "dealer_car" || st.name == "dealer_car_bought")
+      f = car_info_fault(st, car, price);
+    else if (st.name == "dealer_notice")
+      f = buy_dialog_fault(st, false, car, price, credits);
+    else if (st.name == "dealer_bought")
+      f = buy_dialog_fault(st, true, car, price, credits - price);
+    else if (st.name == "saved")
+      f = load_save_fault(st, 1);
+    else
+      continue;
+    seen.insert(st.name);
+    if (!f.empty()) faults.push_back(st.name + ": " + f);
+  }
+  for (const char* name : {"dealer_car", "dealer_notice", "dealer_bought"})
+    if (!seen.count(name)) faults.push_back(std::string(name) + ": no such stage");
+  return faults;
 }
 
 // The arcade screens of a run that chooses on the synthetic disc
