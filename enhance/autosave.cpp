@@ -131,6 +131,27 @@ void title_frame(const Exe& e, uint8_t* t) {
   for (uint32_t i = 0; i < icon; ++i) t[kTitleIcon + i] = uint8_t(lbu(e.icon + i));
 }
 
+// What the player and the log are told of a refused write: what happened,
+// never a guess (only slot 1 holds a card).
+struct Refused {
+  const char* log;
+  const char* notice;
+};
+const Refused& refused(McRefusal why) {
+  static constexpr Refused kFull{"memory card slot 1 is full", "Memory card slot 1 is full"};
+  static constexpr Refused kNoCard{"no memory card in slot 1", "No memory card in slot 1"};
+  static constexpr Refused kDamaged{"the save on memory card slot 1 is damaged",
+                                    "The save on memory card slot 1 is damaged"};
+  static constexpr Refused kNotSaved{"the file of memory card slot 1 cannot be written",
+                                     "Memory card slot 1 cannot be written"};
+  switch (why) {
+    case McRefusal::kFull: return kFull;
+    case McRefusal::kNoCard: return kNoCard;
+    case McRefusal::kDamaged: return kDamaged;
+    default: return kNotSaved;
+  }
+}
+
 // The handled, stable sample: written when it differs from the card's save
 // (or, on a card without one, from the first state seen this run).
 void save_if_changed(const Exe& e) {
@@ -157,12 +178,14 @@ void save_if_changed(const Exe& e) {
   // full, its save damaged, or its changes not being saved at all. The file's
   // own write ends later, off this frame; a disk that refuses it is told by
   // the card itself, and the write tried again.
-  if (mc_host_write(kTaSaveName, image.data(), image.size())) {
+  McRefusal why = McRefusal::kNone;
+  if (mc_host_write(kTaSaveName, image.data(), image.size(), &why)) {
     rt_log(0, "autosave: saved (%s) frame %llu", e.name, (unsigned long long)frame_number(g_cpu.cycles));
     g_enhance_host.save_popup("Progress saved", "Autosave  -  Memory Card 1");
   } else {
-    rt_log(0, "autosave: card full or missing");
-    g_enhance_host.save_popup("Autosave failed", "Memory card slot 1 is full");
+    const Refused& r = refused(why);
+    rt_log(0, "autosave: not saved: %s", r.log);
+    g_enhance_host.save_popup("Autosave failed", r.notice);
   }
 }
 

@@ -224,10 +224,15 @@ void clear_param_block() {
 
 // Every car's row, from the car data block and the opponents' section the
 // hooked routine was given.
+// Only the numbers the game data counts are cars: the game's routines index
+// its code table without a bound, and past the table they would read
+// whatever follows it as codes and names. Those rows stay empty.
 std::vector<CarInfo> build_rows(CPU* cpu, uint32_t block, uint32_t section) {
   std::vector<CarInfo> table(kCarRows);
+  const int32_t count = int16_t(lhu(kTamainGameData + kGdCars));
+  const uint32_t last = uint32_t(std::clamp(count - 1, 0, kLastCar));
   const GuestSaved s = guest_save_and_freeze(cpu);
-  for (uint32_t n = 1; n <= uint32_t(kLastCar); ++n) {
+  for (uint32_t n = 1; n <= last; ++n) {
     CarInfo& c = table[n];
     uint32_t code = car_call(cpu, s, kCarCode, n, 0, 0);
     c.rival = int32_t(car_call(cpu, s, kCarIndex, code, block, section)) >= 0;

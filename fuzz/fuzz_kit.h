@@ -18,16 +18,27 @@ namespace fuzz {
 // A folder of this process's own (libFuzzer may run several workers at once),
 // in memory where the system has such a folder: player files are synced to
 // disk on every write, which would make the card and settings targets crawl.
+// It is named by the process id, and ids come round again: an earlier
+// process's folder of the same name (left by a crash, or holding folders of
+// its own) is emptied first, so no target finds another's files in it. A
+// clean exit takes it away.
 inline const std::string& scratch() {
-  static const std::string dir = [] {
+  struct Folder {
+    std::string path;
+    ~Folder() {
+      const std::string cmd = "rm -rf '" + path + "'";
+      if (std::system(cmd.c_str()) != 0) return;
+    }
+  };
+  static const Folder dir = [] {
     const char* base = std::getenv("TMPDIR");
     std::string root = base && *base ? base : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     std::string d = root + "/ta_fuzz_" + std::to_string(getpid());
-    std::string cmd = "mkdir -p '" + d + "'";
+    std::string cmd = "rm -rf '" + d + "' && mkdir -p '" + d + "'";
     if (std::system(cmd.c_str()) != 0) std::abort();
-    return d;
+    return Folder{d};
   }();
-  return dir;
+  return dir.path;
 }
 
 // Once per process: the log goes nowhere, and quietly. (The working folder

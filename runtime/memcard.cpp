@@ -259,15 +259,16 @@ Ready ready_to_write() {
   return Ready::kGo;
 }
 
-// Says a write's failure; false when the file was not replaced.
-bool told(const ReplaceResult& r) {
+// Says a write's failure; false when the file was not replaced. The player
+// hears of it unless a later image, still to be written, replaces it.
+bool told(const ReplaceResult& r, bool to_player = true) {
   if (r.step == ReplaceStep::kOpen)
     rt_log(0, "memory card: cannot write %s: %s", r.temp.c_str(), r.why.c_str());
   else if (r.step == ReplaceStep::kWrite)
     rt_log(0, "memory card: writing %s failed", r.temp.c_str());
   else if (r.step == ReplaceStep::kRename)
     rt_log(0, "memory card: cannot replace %s: %s", path.c_str(), r.why.c_str());
-  if (!r) rt_player_file_unsaved("memory card", path, r.why.empty() ? "write error" : r.why);
+  if (!r && to_player) rt_player_file_unsaved("memory card", path, r.why.empty() ? "write error" : r.why);
   return bool(r);
 }
 
@@ -275,10 +276,19 @@ bool told(const ReplaceResult& r) {
 // image handed over, or the changes wait for the next try.
 void take_in() {
   if (!in_flight) return;
-  std::vector<CardWriter::Done> done = writer().take();
-  if (done.empty()) return;
+  const std::vector<CardWriter::Done> done = writer().take();
+  bool latest = false, latest_ok = false;
+  for (const CardWriter::Done& d : done) {
+    if (d.serial == sent_changes) {
+      latest = true;
+      latest_ok = told(d.result, true);
+    } else {
+      told(d.result, false);  // an older image, which the latest replaces
+    }
+  }
+  if (!latest) return;  // the latest image is still on its way
   in_flight = false;
-  if (!told(done.back().result)) {
+  if (!latest_ok) {
     pending = saving;
     quiet_frames = 0;
     return;
@@ -323,7 +333,10 @@ bool save() {
 // over (or the card has no file), false when the card is not to be written.
 // The write's own result is taken in at a later vertical blank.
 bool save_in_background() {
-  drain();  // one write at a time; the last one's result is taken in first
+  // A write still under way is not waited for: the writer takes this newer
+  // image after it (or in place of one not yet begun), so the file ends as
+  // the latest image whichever way the disk goes.
+  take_in();
   in_request = false;
   Ready r = ready_to_write();
   if (r == Ready::kGo) {
@@ -618,8 +631,18 @@ bool mc_host_read(const std::string& name, std::vector<uint8_t>& out) {
   return true;
 }
 
-bool mc_host_write(const std::string& name, const uint8_t* data, size_t size) {
-  if (!present || name.empty() || name.size() > size_t(kNameMax)) return false;
+bool mc_host_write(const std::string& name, const uint8_t* data, size_t size, McRefusal* why) {
+  McRefusal none;
+  McRefusal& refusal = why ? *why : none;
+  refusal = McRefusal::kNone;
+  if (!present) {
+    refusal = McRefusal::kNoCard;
+    return false;
+  }
+  if (name.empty() || name.size() > size_t(kNameMax)) {
+    refusal = McRefusal::kBadName;
+    return false;
+  }
   uint64_t need = size == 0 ? 1 : (uint64_t(size) + kCardBlock - 1) / kCardBlock;
   // The whole change is built on a copy: the card only changes once the new
   // file fits, so a save that does not fit leaves the old one as it was. The
@@ -629,17 +652,24 @@ bool mc_host_write(const std::string& name, const uint8_t* data, size_t size) {
   int first = find_file(work.data(), name);
   int blocks[kMaxBlocks];
   int count = first ? sound_chain(work.data(), first, name, blocks) : 0;
-  if (first && !count) return false;
+  if (first && !count) {
+    refusal = McRefusal::kDamaged;
+    return false;
+  }
   if (!first || uint64_t(count) != need) {
     if (first) erase_blocks(work.data(), blocks, count);
     int room = free_blocks(work.data());
     if (need > uint64_t(room)) {
       rt_log(0, "memory card: no room for %s: %u blocks needed, %d free", name.c_str(),
              unsigned(need), room);
+      refusal = McRefusal::kFull;
       return false;
     }
     first = create_chain(work.data(), name, uint32_t(need));
-    if (!first) return false;
+    if (!first) {
+      refusal = McRefusal::kFull;
+      return false;
+    }
     count = chain(work.data(), first, blocks);
   }
   size_t done = 0;
@@ -652,14 +682,28 @@ bool mc_host_write(const std::string& name, const uint8_t* data, size_t size) {
   }
   // Whole in itself, the card takes it at once and its file is handed to the
   // writer (this runs mid-race, and the disk's time would stall a frame),
-  // unless a request of the game's is under way: then it goes with that. The
-  // result speaks of the card: a write the disk then refuses is told at a
-  // later vertical blank and tried again after the quiet second.
-  const bool joins = in_request;
+  // unless a request of the game's is under way: then it goes with that
+  // request's write, once the card has been left alone. Neither waits for
+  // the disk. The result speaks of the card: a write the disk then refuses
+  // is told at a later vertical blank and tried again after the quiet second.
   std::memcpy(img, work.data(), kCardSize);
   ++changes;
   note_ta(name);
-  return joins ? change() : save_in_background();
+  if (!saving) {  // the card lives in memory; said once
+    ready_to_write();
+    refusal = McRefusal::kNotSaved;
+    return false;
+  }
+  if (in_request) {
+    pending = true;
+    quiet_frames = 0;
+    return true;
+  }
+  if (!save_in_background()) {
+    refusal = McRefusal::kNotSaved;
+    return false;
+  }
+  return true;
 }
 
 void mc_vblank() {

@@ -38,7 +38,16 @@ void mc_raw_read(uint32_t frame, uint32_t guest_buf);
 // Host-side calls, for the autosave.
 bool mc_host_busy();
 bool mc_host_read(const std::string& name, std::vector<uint8_t>& out);
-bool mc_host_write(const std::string& name, const uint8_t* data, size_t size);
+// Why a host write was refused, so that the player is told what happened.
+enum class McRefusal {
+  kNone,
+  kNoCard,    // no card in slot 1
+  kBadName,   // a name the card cannot hold
+  kDamaged,   // the file's block chain is damaged; it is left as it is
+  kFull,      // not enough free blocks
+  kNotSaved,  // the card's file cannot be written
+};
+bool mc_host_write(const std::string& name, const uint8_t* data, size_t size, McRefusal* why = nullptr);
 bool mc_ta_file_synced();
 
 // The image in memory (tests, diagnostics) and whether changes reach the file.

@@ -338,6 +338,7 @@ class CarTableBuildTest : public CarTableTest {
     plant(0x8006b778, index_of);
     plant(0x8001e580, record_of);
     plant(0x8006bab4, params_of);
+    sh(0x800c0c20 + 14, 344);  // the game data counts cars 0 to 343: every number a car
     figs.clear();
     sps.clear();
     names_.assign(344, "");

@@ -57,4 +57,25 @@ TEST_F(GameDiscCarSlots, TheRaceCarsPagesAndColourTablesLieClearOfTheFrameBuffer
   }
 }
 
+// The arcade's showroom table in taos's image gives every car of the ten
+// makers' lists a power figure the maker and car screens show (horsepower
+// from metric: 0.98632 each); a car without one shows "0 hp".
+TEST_F(GameDiscCarSlots, EveryArcadeCarHasAPowerFigure) {
+  std::vector<uint8_t> image;
+  uint32_t first = 0;
+  for (const game_disc::Executable& e : arcade_disc::executables())
+    if (e.name == "TAOS.EXE") image = e.image, first = e.first;
+  ASSERT_FALSE(image.empty());
+  constexpr uint32_t kShowroom = 0x8004dfe4;  // 10 bytes a car, 40 a maker; power at +8
+  for (uint32_t m = 0; m < arcade_disc::kMakers; ++m)
+    for (uint32_t c = 0; c < arcade_disc::kCarsAMaker; ++c) {
+      SCOPED_TRACE(testing::Message() << "maker " << m << " car " << c);
+      const uint32_t at = kShowroom + 40 * m + 10 * c + 8 - first;
+      ASSERT_LT(at + 1, image.size());
+      const int ps = int16_t(image[at] | image[at + 1] << 8);
+      EXPECT_GE(ps * 98632 / 100000, 100);  // a road car's, at the least
+      EXPECT_LE(ps, 1000);
+    }
+}
+
 }  // namespace

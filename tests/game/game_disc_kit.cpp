@@ -266,6 +266,24 @@ void plant_tamain() {
   put_str(0x8008e324, "MUSIC");  // the game data's music file key
   sw(race_start_kit::kNextStack, kStackTop);
   plant_tamain_career();
+  // The debug lines tamain prints, synthetic texts each in the room its
+  // place leaves before the next: the event tables' dumps, the race set-up's
+  // memory report, the two-player runner, the record name entry's stores,
+  // the race event's records, the licence centre's names and loader, the
+  // menu screens' work areas and their end, the event's grid, the car
+  // settings' start and cells.
+  const std::pair<uint32_t, const char*> reports[] = {
+      {0x8008b9e8, "%s:"},           {0x8008b9f4, " %d"},           {0x8008b9f8, "\n"},
+      {0x8008bc5c, "heap %08x + %x = %08x\n"},                         {0x8008bc88, "const %x\n"},
+      {0x8008bc9c, "heap too high\n"}, {0x8008bcbc, "career %d bytes\n"}, {0x8008be50, "two players %d\n"},
+      {0x8008cb48, "after\n"},      {0x8008cb50, "next record\n"}, {0x8008caa8, "store a %x\n"},  {0x8008cab8, "store b %x\n"},  {0x8008cac8, "store a+ %x\n"},
+      {0x8008cad8, "rank %d %s %x\n"}, {0x8008caf0, "store nothing\n"}, {0x8008cca4, "name %d %s %x\n"},
+      {0x8008ccc0, "new car\n"},     {0x8008ccfc, "licence menu\n"},  {0x8008cd48, "tables a %x\n"},
+      {0x8008cd58, "tables b %x\n"}, {0x8008cd68, "entries %x\n"},   {0x8008cd78, "prims 0 %x\n"},
+      {0x8008cd88, "prims 1 %x\n"},  {0x8008cd98, "prim bytes %x\n"}, {0x8008cdac, "work %x %x\n"},
+      {0x8008cdcc, "picture %x %x\n"}, {0x8008d9a0, "car settings\n"}, {0x8008cc20, "menu end\n"},
+      {0x8008bce0, "grid %d %d %d\n"}, {0x8008d8fc, "settings cells\n"}};
+  for (const auto& [at, text] : reports) put_str(at, text);
 }
 
 // tamenu's data, at the addresses of its start-up run: the interrupt
@@ -273,6 +291,14 @@ void plant_tamain() {
 // engine's tables, the file names, the stack reserve, the loader.
 void plant_tamenu() {
   plant_signature(tamenu_sig);
+  // Its debug lines, synthetic texts in the room each place leaves: the race
+  // request's mode actions (the first's place holds the end of the request's
+  // own line), the movie decoder's wait running out, the car loads.
+  const uint32_t modes[7] = {0x80054f18, 0x80054f24, 0x80054f34, 0x80054f44, 0x80054f50, 0x80054f60, 0x80054f74};
+  for (uint32_t m = 0; m < 7; ++m) put_str(modes[m], std::string("mode ") + char('b' + m) + "\n");
+  put_str(0x80056108, "%s: timeout\n");
+  put_str(0x80054218, "car %s\n");       // a car's model loaded, by its code
+  put_str(0x800544e8, "picture %s\n");   // a catalogue car's picture
   sw(kMenuTableCell, kLowTable);
   sw(kLowTable + 4, 0x8004f17c);
   sw(kLowTable + 8, 0x8004e9cc);

@@ -146,6 +146,7 @@ void plant_arcade() {
       const uint32_t info = car_info(m, c);
       sb(info + kInfoSprite, c);
       for (uint32_t k = 0; k < 3; ++k) sb(info + kInfoStats + k, 40 * (k + 1) + c);
+      sh(info + kInfoValue, kCarPower + kCarPowerStep * c + kMakerPowerStep * m);  // metric hp
       sh(info + kInfoPicture, kCarPictures + c);
       sw(kCarCodeNames + 16 * m + 4 * c, text(car_code(m, c)));
     }

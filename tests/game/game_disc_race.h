@@ -33,6 +33,9 @@ constexpr uint32_t kDifficultyScreen = 0x8004e410, kDifficultyList = 0x8004e22c;
 // m's car c (40 cars, four a maker), the colours a maker's cars come in.
 constexpr uint32_t kCourseCount = 8, kMakers = 10, kCarsAMaker = 4;
 constexpr uint32_t kMaker = 2, kColours = 5;  // the maker whose cars are on the disc
+// The showroom's power figures (metric horsepower), synthetic: car c of
+// maker m has kCarPower + kCarPowerStep c + kMakerPowerStep m.
+constexpr uint32_t kCarPower = 150, kCarPowerStep = 40, kMakerPowerStep = 12;
 // The car data file's sections of the race: the set-ups the players' car
 // choices and the opponents are found in, and the cars' parameter blocks
 // (whole records the assembly copies).

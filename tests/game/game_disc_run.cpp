@@ -280,6 +280,9 @@ std::vector<std::string> current_faults() {
     size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(at, end - at);
+    // A debug print of an empty format (one of "\n" ends in an empty line).
+    if (line == "[printf] " && text.compare(end, 2, "\n\n") != 0)
+      faults.push_back("a debug print's format is empty: " + line);
     if (log_line_is_fault(line)) faults.push_back(std::move(line));
     at = end + 1;
   }

@@ -800,6 +800,75 @@ TEST_F(CardWriterOff, TheAutosaveDoesNotWaitForASlowDisk) {
   EXPECT_EQ(leftovers(), 0);
 }
 
+// Autosaves that come while an earlier write is still on a slow disk do not
+// wait for it either: the writer takes the newest after the one under way
+// (a newer one replacing one still queued), and the file ends as the latest
+// save, whole. An earlier write the disk refused is logged, but the player
+// is not told of it when the latest one then reaches the file.
+TEST_F(CardWriterOff, AutosavesBehindAWriteOnASlowDiskDoNotWaitAndTheLatestEndsOnTheFile) {
+  struct Case {
+    int later;         // autosaves while the first is on the disk
+    bool first_fails;  // the disk refuses the first
+  } cases[] = {{1, false}, {3, false}, {1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.later) + (c.first_fails ? " first fails" : ""));
+    Disk slow;
+    disk_now = &slow;
+    rt_player_files_reset_for_tests();
+    start();
+    std::vector<uint8_t> save(100, 0x30);
+    ASSERT_TRUE(mc_host_write(kTaSaveName, save.data(), save.size()));
+    mc_wait_writer_for_tests();
+    const std::vector<uint8_t> old = disk();
+    {
+      std::lock_guard<std::mutex> lock(slow.m);
+      slow.hold = true;
+      slow.fails_left = c.first_fails ? 1 : 0;
+    }
+    mc_replace_for_tests(driven_replace);
+    save.assign(100, 0x31);
+    ASSERT_TRUE(mc_host_write(kTaSaveName, save.data(), save.size()));
+    {
+      std::unique_lock<std::mutex> lock(slow.m);
+      slow.cv.wait_for(lock, std::chrono::seconds(10), [&] { return slow.entered; });
+    }
+    ::testing::internal::CaptureStderr();
+    for (int k = 0; k < c.later; ++k) {
+      save.assign(100, uint8_t(0x32 + k));
+      EXPECT_TRUE(mc_host_write(kTaSaveName, save.data(), save.size()));
+      for (int i = 0; i < 10; ++i) mc_vblank();  // frames go on between them
+    }
+    {
+      std::lock_guard<std::mutex> lock(slow.m);
+      EXPECT_FALSE(slow.held_too_long);  // no autosave waited for the disk
+      EXPECT_EQ(slow.writes, 1);
+    }
+    std::vector<uint8_t> got;
+    ASSERT_TRUE(mc_host_read(kTaSaveName, got));
+    EXPECT_EQ(got[10], uint8_t(0x32 + c.later - 1));  // the card holds the latest already
+    EXPECT_TRUE(mc_pending());
+    EXPECT_EQ(disk(), old);
+    const std::vector<uint8_t> latest = image_copy();
+    {
+      std::lock_guard<std::mutex> lock(slow.m);
+      slow.open = true;
+      slow.cv.notify_all();
+    }
+    mc_wait_writer_for_tests();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(slow.writes, 2);  // the one under way and the latest; none between
+    EXPECT_FALSE(mc_pending());
+    EXPECT_EQ(disk(), latest);
+    EXPECT_EQ(leftovers(), 0);
+    if (c.first_fails)
+      EXPECT_EQ(last_log_line(), "memory card: cannot write " + path_ + ".0123456789abcdef.tmp: No space left on device");
+    EXPECT_EQ(err.find("could not be saved"), std::string::npos) << err;
+    mc_replace_for_tests(nullptr);
+    disk_now = &disk_;
+  }
+  rt_player_files_reset_for_tests();
+}
+
 // A write the disk refuses is said on the game's thread as before (the log
 // line, the player's box once) and tried again after the next quiet second;
 // the file holds the old save until a write goes through.

@@ -30,6 +30,8 @@
 #include "render/ui_item.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,6 +39,7 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+namespace fs = std::filesystem;
 
 constexpr uint32_t kTaosBlock = 0x8007ac90, kTaosIcon = 0x8004f784;
 constexpr uint32_t kMenuBlock = 0x8009b8f0, kMenuIcon = 0x80073a94;
@@ -157,6 +160,42 @@ class AutosaveTest : public EnhanceTest {
     EXPECT_EQ(mc_read(fd, 0x80160000, 128), 128);
     mc_close(fd);
   }
+
+ public:
+  // Cards the autosave cannot write to, each from a fresh card.
+  void fill_the_card() {
+    mc_init(fresh_path("full"));
+    Bytes other(15 * 8192, 0x55);
+    ASSERT_TRUE(mc_host_write("BAKVUS-OTHERGAME", other.data(), other.size()));
+  }
+  void damage_the_save() {
+    const std::string p = fresh_path("damaged");
+    mc_init(p);
+    Bytes save(2 * 8192, 0x44);
+    ASSERT_TRUE(mc_host_write(kTaSaveName, save.data(), save.size()));  // blocks 1 and 2
+    mc_wait_writer_for_tests();
+    Bytes card(mc_image(), mc_image() + kCardSize);
+    uint8_t* f = &card[1 * 128];  // the first block links to block 9, a free one
+    f[8] = 8, f[9] = 0;
+    uint8_t x = 0;
+    for (int i = 0; i < 127; ++i) x ^= f[i];
+    f[127] = x;
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(card.data()), std::streamsize(card.size()));
+    mc_init(p);
+  }
+  void block_the_file() {
+    const std::string p = fresh_path("blocked");
+    fs::create_directories(p);  // a folder where the card's file belongs
+    mc_init(p);
+  }
+  std::string fresh_path(const char* what) {
+    const std::string d = dir_ + "/" + what;
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d + "/card1.mcd";
+  }
+
+ protected:
   std::string dir_, path_;
   size_t log_from_ = 0;
 };
@@ -351,19 +390,44 @@ TEST_F(AutosaveTest, ASaveTheGameHasNotReadIsNeverOverwritten) {
   EXPECT_EQ(lines().size(), 2u);
 }
 
-TEST_F(AutosaveTest, AFullCardIsToldOnceAndNotRetriedUntilTheBlockChanges) {
-  Bytes other(15 * 8192, 0x55);
-  ASSERT_TRUE(mc_host_write("BAKVUS-OTHERGAME", other.data(), other.size()));
-  make_resident(taos_sig);
-  tick(kFirstHandled);
-  sw(kTaosBlock + kCareerMoney, 1);
-  tick(400);
-  EXPECT_EQ(lines(), (std::vector<std::string>{"autosave: card full or missing"}));
-  EXPECT_TRUE(notice("Autosave failed"));
-  EXPECT_TRUE(notice("Memory card slot 1 is full"));
-  sw(kTaosBlock + kCareerMoney, 2);
-  tick(60);
-  EXPECT_EQ(lines().size(), 2u);
+// A refused save names what happened, in the log and the notice: a full
+// card, a damaged save (its block chain broken; left as it is), a card file
+// that cannot be written (something the card cannot read sits at its path).
+// Each is told once and not retried until the block changes.
+TEST_F(AutosaveTest, ARefusedSaveIsToldForWhatHappenedOnceUntilTheBlockChanges) {
+  struct Case {
+    const char* name;
+    void (AutosaveTest::*card)();
+    const char* line;
+    const char* notice;
+  } cases[] = {
+      {"full", &AutosaveTest::fill_the_card, "autosave: not saved: memory card slot 1 is full",
+       "Memory card slot 1 is full"},
+      {"damaged", &AutosaveTest::damage_the_save, "autosave: not saved: the save on memory card slot 1 is damaged",
+       "The save on memory card slot 1 is damaged"},
+      {"unwritable", &AutosaveTest::block_the_file,
+       "autosave: not saved: the file of memory card slot 1 cannot be written",
+       "Memory card slot 1 cannot be written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    autosave_reset_for_tests();
+    ui_panels_reset_for_tests();
+    (this->*c.card)();
+    log_from_ = read_file("tarecomp.log").size();
+    make_resident(taos_sig);
+    sw(kTaosBlock + kCareerMoney, 0);
+    tick(kFirstHandled);  // the baseline: the card holds no save the autosave can read
+    sw(kTaosBlock + kCareerMoney, 1);
+    tick(400);
+    EXPECT_EQ(lines(), (std::vector<std::string>{c.line}));
+    EXPECT_TRUE(notice("Autosave failed"));
+    EXPECT_TRUE(notice(c.notice));
+    EXPECT_FALSE(notice("Progress saved"));
+    sw(kTaosBlock + kCareerMoney, 2);
+    tick(60);
+    EXPECT_EQ(lines().size(), 2u);
+  }
 }
 
 TEST_F(AutosaveTest, AShortSaveFileCountsAsAbsentAndGetsANewTitleFrame) {

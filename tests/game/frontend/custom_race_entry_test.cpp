@@ -147,6 +147,38 @@ TEST_F(CustomRaceEntryTest, TheFirstSetUpBuildsTheTableFromTheCarData) {
       << last_log_line();
 }
 
+// Only the car numbers the game data lists are cars: past its count the
+// code table and the names run on into whatever follows them, here a code
+// of the catalogue and one more name, which would make a car of a number
+// the game does not have. Its row stays empty and the file still has all
+// of its lines.
+TEST_F(CustomRaceEntryTest, NumbersPastTheGameDatasCarCountAreNoCars) {
+  put_block_with_figures({{4, {0, 980, flat(1500)}}});  // DELTA's figures
+  constexpr uint32_t kGameData = 0x800c0c20, kCount = uint32_t(5);  // the kit's five codes, 0 to 4
+  ASSERT_EQ(lhu(kGameData + 14), kCount);
+  put_str(lw(kGameData + 36) + 32 + 6 * kCount, "DELTA");  // code 5, past the table
+  uint32_t name = lw(kGameData + 44);
+  for (uint32_t k = 0; k < kCount; ++k) name += 1 + lbu(name);
+  sb(name, 9);
+  put_str(name + 1, "Car GHOST");
+  guest_call(tamain_8001e8dc, {kBlock, 2});
+  ASSERT_EQ(g_cars.size(), 344u);
+  EXPECT_EQ(g_cars[3].power, 178);  // DELTA itself: 8,500 x 15 / 716.2
+  EXPECT_TRUE(g_cars[3].offered);
+  for (int n = int(kCount); n < kCarRows; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_TRUE(g_cars[n].name.empty());
+    EXPECT_EQ(g_cars[n].power, 0);
+    EXPECT_EQ(g_cars[n].weight, 0);
+    EXPECT_FALSE(g_cars[n].offered);
+    EXPECT_FALSE(g_cars[n].rival);
+  }
+  const std::string file = read_file(car_table_path());
+  EXPECT_NE(file.find("\n5 0 0 0 0 0 \n"), std::string::npos);
+  EXPECT_NE(file.find("\n343 0 0 0 0 0 \n"), std::string::npos);
+  EXPECT_EQ(file.find("GHOST"), std::string::npos);
+}
+
 // A custom race of a race car: the opponents' blocks from section 1 and the
 // hook's pick; the preservation modes keep the game's section and list.
 TEST_F(CustomRaceEntryTest, ARaceCarsCustomRaceTakesSectionOneAndItsOwnPick) {
