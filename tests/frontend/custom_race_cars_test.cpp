@@ -13,11 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -415,11 +417,46 @@ TEST_F(CarTableBuildTest, TheBuildTakesPowerWeightAndRedlineFromTheBlock) {
   for (uint32_t sp : sps) EXPECT_EQ(sp, (kKitSp & ~7u) - 512);
   std::vector<CarInfo> back;
   bool old;
+  car_table_wait_written();
   ASSERT_TRUE(car_table_parse(read_file(car_table_path()), &back, &old));
   EXPECT_EQ(back[6].name, "Racer");
   EXPECT_TRUE(back[6].race);
   EXPECT_EQ(back[4].power, 168);
   EXPECT_EQ(last_a1, kSection);
+}
+
+// The build runs at a race's set-up: the file goes to the disk on a thread
+// of its own, and what it holds is the table built. A reset waits for it,
+// so that a write never lands after the file was removed.
+std::thread::id g_written_on;
+size_t g_writes = 0;
+ReplaceResult noting_replace(const std::string& path, const void* data, size_t size) {
+  g_written_on = std::this_thread::get_id();
+  ++g_writes;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a slow disk
+  return file_replace(path, data, size);
+}
+TEST_F(CarTableBuildTest, TheFileIsWrittenOffTheGamesThread) {
+  figs[1] = flat(70, 1250, 2000);
+  names_[1] = "Behind";
+  g_writes = 0;
+  car_table_replace_for_tests(noting_replace);
+  run();
+  EXPECT_EQ(g_cars[1].name, "Behind");
+  car_table_wait_written();
+  car_table_replace_for_tests(nullptr);
+  EXPECT_EQ(g_writes, 1u);
+  EXPECT_NE(g_written_on, std::this_thread::get_id()) << "the file was written on the game's thread";
+  EXPECT_NE(read_file(car_table_path()).find(" Behind\n"), std::string::npos);
+  // A write under way when the table is reset has landed by the reset's end.
+  car_table_replace_for_tests(noting_replace);
+  names_[1] = "Again";
+  car_table_reset();
+  std::filesystem::remove(car_table_path());  // built again, not read
+  run();
+  car_table_reset();
+  car_table_replace_for_tests(nullptr);
+  EXPECT_NE(read_file(car_table_path()).find(" Again\n"), std::string::npos);
 }
 
 TEST_F(CarTableBuildTest, TheCallerKeepsItsRegistersAndTime) {
@@ -457,6 +494,7 @@ TEST_F(CarTableBuildTest, BuildsOnlyWithoutAGoodTable) {
   run();
   EXPECT_TRUE(sps.empty());
   // The file is rewritten in version 2.
+  car_table_wait_written();
   EXPECT_NE(read_file(car_table_path()).find("; version 2\n"), std::string::npos);
 }
 
@@ -481,6 +519,7 @@ TEST_F(CarTableBuildTest, AFileOfferingTooFewCarsIsBuiltAgain) {
     run();
     EXPECT_EQ(sps.size(), 343u * 6);
     EXPECT_EQ(g_cars[1].name, "Built");
+    car_table_wait_written();
     EXPECT_NE(read_file(car_table_path()).find(" Built\n"), std::string::npos);
   }
   // Six cars, five of them opponents: enough.

@@ -20,11 +20,13 @@
 #include "tests/game/tamenu/menu_effects_kit.h"
 #include "tests/kit/ta_page_kit.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -111,6 +113,7 @@ class GarageTest : public GuestTest {
     dispatch_select();
   }
   std::string file_text() const {
+    recent_wait_written();
     std::ifstream in(dir / "garage_recent.txt", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
@@ -672,7 +675,29 @@ TEST_F(GarageTest, AFailedWriteKeepsTheListAndSaysSo) {
   std::ofstream(dir / "not_a_folder") << "a file";
   recent_bump(0x0042);
   EXPECT_EQ(g_recent, (std::vector<uint16_t>{0x42}));
+  recent_wait_written();
   EXPECT_NE(last_log_line().find("recent garage cars"), std::string::npos);
+}
+
+// A bump comes as the player picks a car: the file goes to the disk on a
+// thread of its own.
+std::thread::id g_written_on;
+ReplaceResult noting_replace(const std::string& path, const void* data, size_t size) {
+  g_written_on = std::this_thread::get_id();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a slow disk
+  return file_replace(path, data, size);
+}
+TEST_F(GarageTest, TheListIsWrittenOffTheGamesThread) {
+  recent_replace_for_tests(noting_replace);
+  g_written_on = {};
+  recent_bump(0x0042);
+  recent_bump(0x0043);  // may replace the first while it waits: the file ends as the last list
+  EXPECT_EQ(g_recent, (std::vector<uint16_t>{0x43, 0x42}));
+  recent_wait_written();
+  recent_replace_for_tests(nullptr);
+  EXPECT_NE(g_written_on, std::thread::id{}) << "not written";
+  EXPECT_NE(g_written_on, std::this_thread::get_id()) << "the list was written on the game's thread";
+  EXPECT_EQ(file_text(), "0043\n0042\n");
 }
 
 TEST_F(GarageTest, TheFrameMovesTheCarInUseToTheFront) {
