@@ -27,7 +27,10 @@
 // The run's time is the sum of its frames (manual time). Counters: frames,
 // emulated frames a second (fps), the multiple of real time at the run
 // time's own vertical blank rate (x_real_time), the frames' distribution in
-// milliseconds (p50_ms, p99_ms, worst_ms) and where the worst falls
+// milliseconds (p50_ms, p99_ms, worst_ms), the same by the game thread's
+// processor time (cpu_fps, cpu_x_real_time, cpu_p50_ms, cpu_p99_ms: on a
+// shared machine the frames' own cost, without the waits and the other
+// work's turns on the core) and where the worst falls
 // (worst_leg counting from 1, worst_frame the chain's frame since
 // power-on); the label and a table printed per leg name the worst frame's
 // leg, executable, frames since its switch and what the card was doing (a
@@ -50,9 +53,8 @@
 #include <system_error>
 #include <vector>
 
-#ifndef _WIN32
+#include <time.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
@@ -87,10 +89,19 @@ using Clock = std::chrono::steady_clock;
 double ms_between(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
+// The game thread's processor time (ms): on a machine other work shares,
+// the frames' own cost, where the wall's time also holds the waits (the
+// disk's among them) and the other work's turns on the core.
+double thread_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // One emulated frame's host time and where it fell.
 struct FrameTime {
   double ms;
+  double cpu_ms;   // of it the game thread's processor time
   int leg;         // the leg's place in the chain, from 0
   uint64_t frame;  // the chain's frame since power-on
   std::string resident;
@@ -105,7 +116,8 @@ struct Run {
   std::vector<std::string> legs;  // the legs' names, as run
   bool in_leg = false;
   Clock::time_point since;  // the frame's start: the last blank, or the leg's start
-  double carried = 0;       // the part of a frame before its leg ended
+  double since_cpu = 0;
+  double carried = 0, carried_cpu = 0;  // the part of a frame before its leg ended
   bool carried_pictured = false;
   size_t stages = 0;
   bool card_pending = false;
@@ -120,6 +132,7 @@ Run g_run;
 
 void on_blank(uint64_t frames) {
   const Clock::time_point now = Clock::now();
+  const double cpu = thread_ms();
   Run& r = g_run;
   if (!r.in_leg) return;
   // A frame in which the test took a stage's picture is the test's time.
@@ -136,15 +149,18 @@ void on_blank(uint64_t frames) {
   if (pictured) {
     ++r.pictures;
   } else {
-    r.frames.push_back({r.carried + ms_between(r.since, now), int(r.legs.size()) - 1, frames,
-                        game_run::resident(), since_switch, mc_host_busy(), written});
+    r.frames.push_back({r.carried + ms_between(r.since, now), r.carried_cpu + cpu - r.since_cpu,
+                        int(r.legs.size()) - 1, frames, game_run::resident(), since_switch,
+                        mc_host_busy(), written});
   }
-  r.carried = 0, r.carried_pictured = false;
+  r.carried = r.carried_cpu = 0, r.carried_pictured = false;
+  r.since_cpu = thread_ms();
   r.since = Clock::now();
 }
 
 void on_leg_edge(bool starts) {
   const Clock::time_point now = Clock::now();
+  const double cpu = thread_ms();
   Run& r = g_run;
   if (starts) {
     r.in_leg = true;
@@ -155,11 +171,13 @@ void on_leg_edge(bool starts) {
       r.quiet->soft = g_renderer;
       g_renderer = r.quiet;
     }
+    r.since_cpu = thread_ms();
     r.since = Clock::now();
     return;
   }
   r.in_leg = false;
   r.carried += ms_between(r.since, now);
+  r.carried_cpu += cpu - r.since_cpu;
   r.carried_pictured = r.carried_pictured || game_run::stages().size() != r.stages;
   // The run's own renderer back for whatever the test does between legs
   // (its run's end lets it go).
@@ -222,20 +240,23 @@ std::string where(const FrameTime& w, const std::vector<std::string>& legs) {
 // Each leg's frames, their time and distribution, and its worst frame.
 void print_legs(const Run& r, bool draw) {
   std::printf("\nwhole-game chain, draw:%d: %zu legs\n", draw ? 1 : 0, r.legs.size());
-  std::printf("%-4s %7s %9s %8s %8s %8s %9s  %s\n", "leg", "frames", "host_ms", "fps", "p50_ms",
-              "p99_ms", "worst_ms", "worst frame");
+  std::printf("%-4s %7s %9s %8s %8s %8s %9s %9s %8s  %s\n", "leg", "frames", "host_ms", "fps",
+              "p50_ms", "p99_ms", "worst_ms", "cpu_ms", "cpu_p99", "worst frame");
   size_t at = 0;
   for (int leg = 0; leg < int(r.legs.size()); ++leg) {
     const size_t from = at;
     while (at < r.frames.size() && r.frames[at].leg == leg) ++at;
     if (at == from) continue;
-    std::vector<double> ms;
-    double total = 0;
-    for (size_t i = from; i < at; ++i) ms.push_back(r.frames[i].ms), total += r.frames[i].ms;
+    std::vector<double> ms, cpu;
+    double total = 0, total_cpu = 0;
+    for (size_t i = from; i < at; ++i) {
+      ms.push_back(r.frames[i].ms), total += r.frames[i].ms;
+      cpu.push_back(r.frames[i].cpu_ms), total_cpu += r.frames[i].cpu_ms;
+    }
     const FrameTime& w = worst_of(r.frames, from, at);
-    std::printf("%-4d %7zu %9.1f %8.0f %8.3f %8.3f %9.2f  %s\n", leg + 1, at - from, total,
-                double(at - from) * 1000 / total, rank(ms, 0.5), rank(ms, 0.99), w.ms,
-                where(w, r.legs).c_str());
+    std::printf("%-4d %7zu %9.1f %8.0f %8.3f %8.3f %9.2f %9.1f %8.3f  %s\n", leg + 1, at - from,
+                total, double(at - from) * 1000 / total, rank(ms, 0.5), rank(ms, 0.99), w.ms,
+                total_cpu, rank(cpu, 0.99), where(w, r.legs).c_str());
   }
   std::vector<const FrameTime*> worst;
   for (const FrameTime& f : r.frames) worst.push_back(&f);
@@ -243,8 +264,8 @@ void print_legs(const Run& r, bool draw) {
   std::partial_sort(worst.begin(), worst.begin() + long(n), worst.end(),
                     [](const FrameTime* a, const FrameTime* b) { return a->ms > b->ms; });
   for (size_t i = 0; i < n; ++i)
-    std::printf("  worst %zu: %.2f ms, %s\n", i + 1, worst[i]->ms,
-                where(*worst[i], r.legs).c_str());
+    std::printf("  worst %zu: %.2f ms (processor %.2f ms), %s\n", i + 1, worst[i]->ms,
+                worst[i]->cpu_ms, where(*worst[i], r.legs).c_str());
   std::fflush(stdout);
 }
 
@@ -290,10 +311,11 @@ void BM_WholeGameChain(benchmark::State& state) {
     return;
   }
   if (all.empty()) return;
-  double total = 0;
-  std::vector<double> ms;
-  ms.reserve(all.size());
-  for (const FrameTime& t : all) total += t.ms, ms.push_back(t.ms);
+  double total = 0, total_cpu = 0;
+  std::vector<double> ms, cpu;
+  ms.reserve(all.size()), cpu.reserve(all.size());
+  for (const FrameTime& t : all)
+    total += t.ms, ms.push_back(t.ms), total_cpu += t.cpu_ms, cpu.push_back(t.cpu_ms);
   const FrameTime& w = worst_of(all, 0, all.size());
   const double n = double(all.size()), iterations = double(state.iterations());
   const double vblanks_a_second = double(kCyclesPerSecond) / double(kFrameCycles);
@@ -303,6 +325,10 @@ void BM_WholeGameChain(benchmark::State& state) {
   state.counters["p50_ms"] = rank(ms, 0.5);
   state.counters["p99_ms"] = rank(ms, 0.99);
   state.counters["worst_ms"] = w.ms;
+  state.counters["cpu_fps"] = n * 1000 / total_cpu;
+  state.counters["cpu_x_real_time"] = n * 1000 / total_cpu / vblanks_a_second;
+  state.counters["cpu_p50_ms"] = rank(cpu, 0.5);
+  state.counters["cpu_p99_ms"] = rank(cpu, 0.99);
   state.counters["worst_leg"] = w.leg + 1;
   state.counters["worst_frame"] = double(w.frame);
   state.counters["pictures"] = double(pictures) / iterations;
@@ -327,11 +353,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   namespace fs = std::filesystem;
   std::error_code ec;
-#ifdef _WIN32
-  const std::string id = std::to_string(Clock::now().time_since_epoch().count());
-#else
   const std::string id = std::to_string(getpid());
-#endif
   const fs::path scratch = fs::temp_directory_path(ec) / ("bench_whole_game-" + id);
   fs::create_directories(scratch / "saves", ec);
   const fs::path was = fs::current_path(ec);
