@@ -36,6 +36,8 @@
 // leg, executable, frames since its switch and what the card was doing (a
 // file of it open, its image handed to its writer), so that a stall on a
 // switch, a load or a save shows; the table's foot names the five worst.
+#include "frontend/custom_race_cars.h"
+#include "frontend/ta_garage.h"
 #include "runtime/card_writer.h"
 #include "runtime/memcard.h"
 #include "runtime/renderer.h"
@@ -364,7 +366,10 @@ int main(int argc, char** argv) {
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // The files written behind the game have landed before their folder goes.
   mc_wait_writer_for_tests();
+  car_table_wait_written();
+  ta_garage::recent_wait_written();
   fs::current_path(was, ec);
   fs::remove_all(scratch, ec);
   return 0;
