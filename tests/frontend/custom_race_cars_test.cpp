@@ -15,9 +15,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -425,37 +427,70 @@ TEST_F(CarTableBuildTest, TheBuildTakesPowerWeightAndRedlineFromTheBlock) {
   EXPECT_EQ(last_a1, kSection);
 }
 
-// The build runs at a race's set-up: the file goes to the disk on a thread
-// of its own, and what it holds is the table built. A reset waits for it,
-// so that a write never lands after the file was removed.
-std::thread::id g_written_on;
-size_t g_writes = 0;
-ReplaceResult noting_replace(const std::string& path, const void* data, size_t size) {
-  g_written_on = std::this_thread::get_id();
-  ++g_writes;
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a slow disk
-  return file_replace(path, data, size);
+// A disk held until the test lets it go (two seconds at most, so that a
+// write made on the game's own thread ends as well).
+struct HeldDisk {
+  std::mutex m;
+  std::condition_variable cv;
+  bool released = false, landed = false;
+  std::thread::id on;
+};
+HeldDisk g_disk;
+void hold_disk() {
+  std::lock_guard<std::mutex> lock(g_disk.m);
+  g_disk.released = g_disk.landed = false;
+  g_disk.on = {};
 }
-TEST_F(CarTableBuildTest, TheFileIsWrittenOffTheGamesThread) {
+void release_disk() {
+  {
+    std::lock_guard<std::mutex> lock(g_disk.m);
+    g_disk.released = true;
+  }
+  g_disk.cv.notify_all();
+}
+bool disk_landed() {
+  std::lock_guard<std::mutex> lock(g_disk.m);
+  return g_disk.landed;
+}
+ReplaceResult held_replace(const std::string& path, const void* data, size_t size) {
+  std::unique_lock<std::mutex> lock(g_disk.m);
+  g_disk.on = std::this_thread::get_id();
+  g_disk.cv.wait_for(lock, std::chrono::seconds(2), [] { return g_disk.released; });
+  ReplaceResult r = file_replace(path, data, size);
+  g_disk.landed = true;
+  return r;
+}
+
+// The build runs at a race's set-up: it does not wait for the disk, the
+// file goes to it on a thread of its own and holds the table built. A
+// reset waits for a write under way, so that none lands after it.
+TEST_F(CarTableBuildTest, TheFileIsWrittenWithoutTheSetUpWaitingForTheDisk) {
   figs[1] = flat(70, 1250, 2000);
   names_[1] = "Behind";
-  g_writes = 0;
-  car_table_replace_for_tests(noting_replace);
+  car_table_replace_for_tests(held_replace);
+  hold_disk();
   run();
   EXPECT_EQ(g_cars[1].name, "Behind");
+  EXPECT_FALSE(disk_landed()) << "the race's set-up waited for the disk";
+  release_disk();
   car_table_wait_written();
-  car_table_replace_for_tests(nullptr);
-  EXPECT_EQ(g_writes, 1u);
-  EXPECT_NE(g_written_on, std::this_thread::get_id()) << "the file was written on the game's thread";
+  EXPECT_TRUE(disk_landed());
+  EXPECT_NE(g_disk.on, std::this_thread::get_id()) << "the file was written on the game's thread";
   EXPECT_NE(read_file(car_table_path()).find(" Behind\n"), std::string::npos);
-  // A write under way when the table is reset has landed by the reset's end.
-  car_table_replace_for_tests(noting_replace);
   names_[1] = "Again";
   car_table_reset();
   std::filesystem::remove(car_table_path());  // built again, not read
+  hold_disk();
   run();
+  std::thread later([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    release_disk();
+  });
   car_table_reset();
+  const bool landed = disk_landed();
+  later.join();
   car_table_replace_for_tests(nullptr);
+  EXPECT_TRUE(landed) << "the reset did not wait for the write";
   EXPECT_NE(read_file(car_table_path()).find(" Again\n"), std::string::npos);
 }
 
