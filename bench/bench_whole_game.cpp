@@ -1,78 +1,67 @@
-// The whole game on its one synthetic disc as a benchmark (tests/game/
-// game_disc_run.h), on the run time with the headless host and the program's
-// own set-up (its services records, the default settings, the GPU renderer's
-// composition over a device that keeps nothing), unpaced: every vertical
-// blank comes as soon as the code before it has run; every press is made on
-// what the game shows.
+// The whole game's chain as a benchmark: the legs of tests/game/
+// whole_game_chain_test.cpp, run by the test framework in this program, in
+// the order the file registers them (the order ctest runs them in), each
+// leg from the state the one before it saved, with every check of the test
+// made as in the test. A leg added to the chain's suite is a leg of the
+// benchmark too. The run is the test's: the headless host and the
+// program's own set-up (its services records, the default settings, the
+// GPU renderer's composition over a device that keeps nothing), unpaced
+// (every vertical blank comes as soon as the code before it has run), the
+// disc the build makes (target game_disc), every press made on what the
+// game shows.
 //
-// BM_WholeGame follows the game as far as the kit's runs go: its legs, one
-// after the other, each from power-on on a blank card, on the disc the build
-// makes (target game_disc):
-//   title_loop   boot, taos's start path and title into the career
-//                executable, tamenu's title and idle pages, taos again into
-//                tamenu: four switches;
-//   arcade_race  boot, taos's title, the arcade menu's race against
-//                opponents, its difficulty, maker, car and course screens,
-//                the switch into tamain, the six cars' race set up from the
-//                disc and driven from the go to the player's finish of its
-//                two laps;
-//   licence      the title loop, then tamenu on into the first licence test
-//                (a new career saved on the card), tamain's start-up, the
-//                test's car and course loaded, the briefing, the countdown
-//                and the licence drive's lap to its result panel;
-//   dealer       boot, taos's title into tamenu, a new career's walk from
-//                the title page to MY HOME, the dealer, the catalogue car
-//                bought, the card's save and the first licence test entered:
-//                the switch into tamain;
-//   event_and_ending  a career on the card with the championship's first
-//                three events won: boot, taos's title into tamenu, the
-//                career page's link to the last event, tamain's pit visits,
-//                qualifying lap, six-car race won, results and prize, the
-//                game's own switch into taend, the credits over the movie
-//                and taend's switch on to tamenu.
-// The legs are a list (kLegs): a chained run from power-on is one leg more,
-// or the list's only one.
-// BM_WholeGameLeg runs one leg alone.
+// BM_WholeGameChain/draw:1 draws everything the game draws, as the program
+// does; draw:0 gives the software renderer the game's uploads, reads and
+// copies and the frames' presentation (so the composition and the HD
+// screens' building still run), but no primitive or fill: the difference
+// is the drawing's cost. Without drawing the stages' pictures show little,
+// so their checks fail; draw:0 counts those (unchecked) instead of failing
+// on them, and fails on anything else.
 //
 // Measured is the host's time of every emulated frame: from one vertical
-// blank to the next (the first blank of a leg starts its clock, so the
-// kit's set-up before power-on is not counted). Counters: frames, emulated
-// frames a second (fps), the multiple of real time at 60 frames a second
-// (x_real_time), and the frames' distribution in milliseconds: the median
-// (p50_ms), the 99th percentile (p99_ms) and the worst frame (worst_ms),
-// where it falls (worst_leg, counting the legs from 1, and worst_frame, the
-// frame of that leg since its power-on) and, in the label, the leg's name
-// and the executable resident then, so that a stall on a switch or a load
-// shows. The kit takes a few stages' pictures on the way (the arcade's
-// choice); the frames they fall in are left out (counter pictures).
-//
-// With draw:1 the software renderer draws everything the game draws; with
-// draw:0 its video memory takes the game's uploads, reads and copies but no
-// primitive or fill is drawn, so the difference is the drawing's cost.
-#include "game/common/cars/race_entry.h"
-#include "game/tamain/car_record.h"
-#include "game/tamain/race_cells.h"
-#include "runtime/hook_calls.h"
+// blank to the next while a leg runs (game_run::leg), a frame cut by a
+// switch joined to the first of the leg after it; between legs the clock
+// stops (the test's checks, the chain's state saved and resumed). The
+// frames in which the test takes a stage's picture (rasterising the
+// composed frame and writing its PNG) are left out (counter pictures).
+// The run's time is the sum of its frames (manual time). Counters: frames,
+// emulated frames a second (fps), the multiple of real time at the run
+// time's own vertical blank rate (x_real_time), the frames' distribution in
+// milliseconds (p50_ms, p99_ms, worst_ms), the same by the game thread's
+// processor time (cpu_fps, cpu_x_real_time, cpu_p50_ms, cpu_p99_ms: on a
+// shared machine the frames' own cost, without the waits and the other
+// work's turns on the core) and where the worst falls
+// (worst_leg counting from 1, worst_frame the chain's frame since
+// power-on); the label and a table printed per leg name the worst frame's
+// leg, executable, frames since its switch and what the card was doing (a
+// file of it open, its image handed to its writer), so that a stall on a
+// switch, a load or a save shows; the table's foot names the five worst.
+#include "frontend/custom_race_cars.h"
+#include "frontend/ta_garage.h"
+#include "runtime/card_writer.h"
 #include "runtime/memcard.h"
 #include "runtime/renderer.h"
-#include "tests/game/game_disc_arcade.h"
-#include "tests/game/game_disc_race.h"
+#include "runtime/sched.h"
 #include "tests/game/game_disc_run.h"
-#include "tests/game/game_disc_walks.h"
-#include "tests/kit/guest_kit.h"
 
 #include <benchmark/benchmark.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include <time.h>
+#include <unistd.h>
+
 namespace {
+
+// The chain's legs: its enhanced suite, as the player gets the game.
+constexpr char kChainLegs[] = "WholeGameChain.*";
 
 // The software renderer's video memory without its drawing.
 class TransfersOnly final : public Renderer {
@@ -81,11 +70,15 @@ class TransfersOnly final : public Renderer {
   void rect(int, int, int, int, const RVtx&, const RState&, bool, bool) override {}
   void line(const RVtx&, const RVtx&, const RState&) override {}
   void fill(int, int, int, int, uint32_t) override {}
-  void vram_write(int x, int y, int w, int h, const uint16_t* p, bool set_mask, bool check_mask) override {
+  void vram_write(int x, int y, int w, int h, const uint16_t* p, bool set_mask,
+                  bool check_mask) override {
     soft->vram_write(x, y, w, h, p, set_mask, check_mask);
   }
-  void vram_read(int x, int y, int w, int h, uint16_t* out) override { soft->vram_read(x, y, w, h, out); }
-  void vram_copy(int sx, int sy, int dx, int dy, int w, int h, bool set_mask, bool check_mask) override {
+  void vram_read(int x, int y, int w, int h, uint16_t* out) override {
+    soft->vram_read(x, y, w, h, out);
+  }
+  void vram_copy(int sx, int sy, int dx, int dy, int w, int h, bool set_mask,
+                 bool check_mask) override {
     soft->vram_copy(sx, sy, dx, dy, w, h, set_mask, check_mask);
   }
   void present(const DisplayInfo& d) override { soft->present(d); }
@@ -94,262 +87,290 @@ class TransfersOnly final : public Renderer {
   Renderer* soft = nullptr;
 };
 
-// One leg: a run from power-on; false, with `why`, where it did not get
-// through.
-struct BenchLeg {
-  const char* name;
-  bool (*run)(std::string& why);
-};
-
-const std::string& disc_cue() {
-  static const std::string cue = std::string(TA_GAME_DISC) + "/disc.cue";
-  return cue;
+using Clock = std::chrono::steady_clock;
+double ms_between(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+// The game thread's processor time (ms): on a machine other work shares,
+// the frames' own cost, where the wall's time also holds the waits (the
+// disk's among them) and the other work's turns on the core.
+double thread_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-bool title_loop(std::string& why) {
-  if (!game_run::begin(disc_cue())) {
-    why = "the disc did not open (the build makes it: target game_disc)";
-    return false;
-  }
-  return game_run::title_loop(why);
-}
-
-bool licence(std::string& why) {
-  if (!game_run::begin(disc_cue())) {
-    why = "the disc did not open (the build makes it: target game_disc)";
-    return false;
-  }
-  return game_run::licence_run(why);
-}
-
-// Where the arcade's run writes its disc (its kit opens a disc image from a
-// folder of its own).
-const char* const kArcadeDisc = "bench_whole_game_arcade_disc";
-
-// The race against opponents on the race course, the automatic gearbox
-// chosen, driven to the player's finish.
-bool arcade_race(std::string& why) {
-  arcade_run::Choice choice;
-  choice.course = arcade_disc::kRaceCourseCursor;
-  choice.manual = false;
-  why = arcade_run::to_race(arcade_disc::shared_disc_image(), kArcadeDisc, choice);
-  if (!why.empty()) return false;
-  constexpr uint64_t kRaceFrames = 12000;
-  static bool went;
-  went = false;
-  const game_run::Leg race = game_run::leg(
-      [](uint64_t f) {
-        // The cars' records hold a race once it has gone; the player's
-        // finish time is set as it crosses the line the last time.
-        went = went || (resident_is("tamain") && lh(kStartCount) == 0 && lw(kRaceClock) != 0);
-        if (went && lw(kCars + kCarFinishTime) != 0xFFFFFFFFu) game_run::stop_leg();
-        return arcade_run::race_course_drive(f);
-      },
-      kRaceFrames);
-  if (race != game_run::Leg::kStopped) {
-    why = "the player did not finish the arcade race";
-    return false;
-  }
-  return true;
-}
-
-// From power-on into the career executable: boot, taos's title and its
-// item 2; the card holding `save` when one is given, read from its file as
-// at power-on.
-bool to_the_career(std::string& why, const career_walk::Bytes* save = nullptr) {
-  if (!game_run::begin(disc_cue())) {
-    why = "the disc did not open (the build makes it: target game_disc)";
-    return false;
-  }
-  career_walk::start();
-  if (save) {
-    if (!mc_host_write(kTaSaveName, save->data(), save->size())) {
-      why = "the card took no save";
-      return false;
-    }
-    mc_flush();
-    mc_init(kCardPath);
-  }
-  if (const char* e = game_run::power_on()) {
-    why = e;
-    return false;
-  }
-  if (game_run::leg(nullptr, 3000) != game_run::Leg::kSwitched ||
-      game_run::leg(game_run::title_item_two_when_ready(), 3000) != game_run::Leg::kSwitched ||
-      game_run::resident() != "tamenu") {
-    why = "the title did not switch into the career executable";
-    return false;
-  }
-  return true;
-}
-
-// A new career buys the dealer's car, saves on the card and enters the
-// first licence test.
-bool dealer(std::string& why) {
-  if (!to_the_career(why)) return false;
-  if (game_run::leg(career_walk::buy_a_car_and_enter_the_licence_test, 4000) != game_run::Leg::kSwitched ||
-      game_run::resident() != "tamain") {
-    why = "the dealer walk did not enter the licence test";
-    return false;
-  }
-  return true;
-}
-
-// The card's career (three events won) enters the championship's last
-// event, wins it and switches into the ending, whose credits chain on to
-// the career executable.
-bool event_and_ending(std::string& why) {
-  const career_walk::Bytes save = career_walk::career_save(3);
-  if (!to_the_career(why, &save)) return false;
-  if (game_run::leg(career_walk::enter_the_last_event, 3000) != game_run::Leg::kSwitched ||
-      game_run::resident() != "tamain") {
-    why = "the career page did not enter the last event";
-    return false;
-  }
-  if (game_run::leg(career_walk::through_the_event, 20000) != game_run::Leg::kSwitched ||
-      game_run::resident() != "taend") {
-    why = "the event did not hand over to the ending";
-    return false;
-  }
-  if (game_run::leg(nullptr, 3000) != game_run::Leg::kSwitched || game_run::resident() != "tamenu") {
-    why = "the ending did not chain on to the career executable";
-    return false;
-  }
-  return true;
-}
-
-const BenchLeg kLegs[] = {
-    {"title_loop", title_loop},
-    {"arcade_race", arcade_race},
-    {"licence", licence},
-    {"dealer", dealer},
-    {"event_and_ending", event_and_ending},
-};
-constexpr int kLegCount = int(std::size(kLegs));
-
-// The frames' clock: each frame's host time, and where it fell.
+// One emulated frame's host time and where it fell.
 struct FrameTime {
   double ms;
-  int leg;  // index into kLegs
-  uint64_t frame;
+  double cpu_ms;   // of it the game thread's processor time
+  int leg;         // the leg's place in the chain, from 0
+  uint64_t frame;  // the chain's frame since power-on
   std::string resident;
+  uint64_t since_switch;  // frames since the last switch (0: the frame holds it)
+  // The card: a file of it open (the game's request under way), its image
+  // handed to the card's writer in the frame.
+  bool card_open, card_written;
 };
-struct Clock {
-  std::vector<FrameTime> frames;
-  std::chrono::steady_clock::time_point last;
-  int leg = 0;
-  // The stages the kit had taken at the frame before, and the frames left
-  // out for taking one.
-  size_t stages = 0;
-  uint64_t pictures = 0;
-  TransfersOnly* quiet = nullptr;  // draw:0's renderer, put in at each leg's first frame
-};
-Clock g_clock;
 
-void time_frame(uint64_t frames) {
-  const auto now = std::chrono::steady_clock::now();
-  // A frame in which the kit took a stage's picture (the composed frame
-  // rasterised and written as a PNG) is the kit's time, not the game's.
+struct Run {
+  std::vector<FrameTime> frames;
+  std::vector<std::string> legs;  // the legs' names, as run
+  bool in_leg = false;
+  Clock::time_point since;  // the frame's start: the last blank, or the leg's start
+  double since_cpu = 0;
+  double carried = 0, carried_cpu = 0;  // the part of a frame before its leg ended
+  bool carried_pictured = false;
+  size_t stages = 0;
+  bool card_pending = false;
+  uint64_t pictures = 0;
+  TransfersOnly* quiet = nullptr;  // draw:0's renderer, in place while a leg runs
+  // The test's failures: those draw:0 leaves unchecked, and the first of
+  // any other kind.
+  uint64_t unchecked = 0;
+  std::string failed;
+};
+Run g_run;
+
+void on_blank(uint64_t frames) {
+  const Clock::time_point now = Clock::now();
+  const double cpu = thread_ms();
+  Run& r = g_run;
+  if (!r.in_leg) return;
+  // A frame in which the test took a stage's picture is the test's time.
   const size_t stages = game_run::stages().size();
-  const bool pictured = frames > 1 && stages != g_clock.stages;
-  g_clock.stages = stages;
-  if (pictured) ++g_clock.pictures;
-  if (frames > 1 && !pictured)
-    g_clock.frames.push_back({std::chrono::duration<double, std::milli>(now - g_clock.last).count(), g_clock.leg,
-                              frames - 1, game_run::resident()});
-  // The run's renderer is made at each begin(): the drawing left out of
-  // whichever renderer the leg began with.
-  if (g_clock.quiet && g_renderer != g_clock.quiet) {
-    g_clock.quiet->soft = g_renderer;
-    g_renderer = g_clock.quiet;
+  const bool pictured = stages != r.stages || r.carried_pictured;
+  r.stages = stages;
+  // The switch came after the blank it is logged at: the frame holding it
+  // ends at the blank after.
+  const std::vector<game_run::Switch>& sw = game_run::log().switches;
+  const uint64_t since_switch = sw.empty() ? frames : frames - 1 - sw.back().frame;
+  // The card's changes no longer waiting: handed to its writer.
+  const bool pending = mc_pending(), written = r.card_pending && !pending;
+  r.card_pending = pending;
+  if (pictured) {
+    ++r.pictures;
+  } else {
+    r.frames.push_back({r.carried + ms_between(r.since, now), r.carried_cpu + cpu - r.since_cpu,
+                        int(r.legs.size()) - 1, frames, game_run::resident(), since_switch,
+                        mc_host_busy(), written});
   }
-  g_clock.last = std::chrono::steady_clock::now();
+  r.carried = r.carried_cpu = 0, r.carried_pictured = false;
+  r.since_cpu = thread_ms();
+  r.since = Clock::now();
 }
 
-// The legs [first, last) in turn, each iteration all of them; skipped on a
-// leg that did not get through or a fault line in its log.
-void whole_game(benchmark::State& state, int first, int last) {
+void on_leg_edge(bool starts) {
+  const Clock::time_point now = Clock::now();
+  const double cpu = thread_ms();
+  Run& r = g_run;
+  if (starts) {
+    r.in_leg = true;
+    // The pictures a test took between legs are not a frame's.
+    r.stages = game_run::stages().size();
+    r.card_pending = mc_pending();
+    if (r.quiet && g_renderer != r.quiet) {
+      r.quiet->soft = g_renderer;
+      g_renderer = r.quiet;
+    }
+    r.since_cpu = thread_ms();
+    r.since = Clock::now();
+    return;
+  }
+  r.in_leg = false;
+  r.carried += ms_between(r.since, now);
+  r.carried_cpu += cpu - r.since_cpu;
+  r.carried_pictured = r.carried_pictured || game_run::stages().size() != r.stages;
+  // The run's own renderer back for whatever the test does between legs
+  // (its run's end lets it go).
+  if (r.quiet && g_renderer == r.quiet) g_renderer = r.quiet->soft;
+}
+
+// The test framework's word on each leg: its name, and its failures.
+class LegWatch final : public testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const testing::TestInfo& t) override {
+    g_run.legs.push_back(t.name());
+    g_run.carried_pictured = false;
+  }
+  void OnTestPartResult(const testing::TestPartResult& p) override {
+    if (!p.failed()) return;
+    const std::string what = p.summary() ? p.summary() : "";
+    // Without drawing a stage's picture holds little; the chain's progress
+    // (a leg that did not get through) and the log's fault lines are
+    // checked all the same.
+    const bool picture_check =
+        g_run.quiet && p.nonfatally_failed() && what.find("the run's log") == std::string::npos;
+    if (picture_check) {
+      ++g_run.unchecked;
+      return;
+    }
+    if (g_run.failed.empty()) {
+      const std::string leg = g_run.legs.empty() ? "?" : g_run.legs.back();
+      g_run.failed = leg + ": " + what.substr(0, what.find('\n')) + " (" +
+                     (p.file_name() ? p.file_name() : "?") + ":" + std::to_string(p.line_number()) +
+                     ")";
+    }
+  }
+};
+
+double rank(std::vector<double>& ms, double q) {
+  const size_t k = std::min(ms.size() - 1, size_t(q * double(ms.size() - 1) + 0.5));
+  std::nth_element(ms.begin(), ms.begin() + long(k), ms.end());
+  return ms[k];
+}
+
+const FrameTime& worst_of(const std::vector<FrameTime>& f, size_t from, size_t to) {
+  return *std::max_element(f.begin() + long(from), f.begin() + long(to),
+                           [](const FrameTime& a, const FrameTime& b) { return a.ms < b.ms; });
+}
+
+std::string where(const FrameTime& w, const std::vector<std::string>& legs) {
+  std::string text = legs[size_t(w.leg)] + ", frame " + std::to_string(w.frame) + ", " + w.resident;
+  if (w.since_switch == 0) {
+    text += " at its switch";
+  } else {
+    text += ", ";
+    text += std::to_string(w.since_switch);
+    text += " frames after its switch";
+  }
+  if (w.card_open) text += ", a card file open";
+  if (w.card_written) text += ", the card's image handed to its writer";
+  return text;
+}
+
+// Each leg's frames, their time and distribution, and its worst frame.
+void print_legs(const Run& r, bool draw) {
+  std::printf("\nwhole-game chain, draw:%d: %zu legs\n", draw ? 1 : 0, r.legs.size());
+  std::printf("%-4s %7s %9s %8s %8s %8s %9s %9s %8s  %s\n", "leg", "frames", "host_ms", "fps",
+              "p50_ms", "p99_ms", "worst_ms", "cpu_ms", "cpu_p99", "worst frame");
+  size_t at = 0;
+  for (int leg = 0; leg < int(r.legs.size()); ++leg) {
+    const size_t from = at;
+    while (at < r.frames.size() && r.frames[at].leg == leg) ++at;
+    if (at == from) continue;
+    std::vector<double> ms, cpu;
+    double total = 0, total_cpu = 0;
+    for (size_t i = from; i < at; ++i) {
+      ms.push_back(r.frames[i].ms), total += r.frames[i].ms;
+      cpu.push_back(r.frames[i].cpu_ms), total_cpu += r.frames[i].cpu_ms;
+    }
+    const FrameTime& w = worst_of(r.frames, from, at);
+    std::printf("%-4d %7zu %9.1f %8.0f %8.3f %8.3f %9.2f %9.1f %8.3f  %s\n", leg + 1, at - from,
+                total, double(at - from) * 1000 / total, rank(ms, 0.5), rank(ms, 0.99), w.ms,
+                total_cpu, rank(cpu, 0.99), where(w, r.legs).c_str());
+  }
+  std::vector<const FrameTime*> worst;
+  for (const FrameTime& f : r.frames) worst.push_back(&f);
+  const size_t n = std::min<size_t>(5, worst.size());
+  std::partial_sort(worst.begin(), worst.begin() + long(n), worst.end(),
+                    [](const FrameTime* a, const FrameTime* b) { return a->ms > b->ms; });
+  for (size_t i = 0; i < n; ++i)
+    std::printf("  worst %zu: %.2f ms (processor %.2f ms), %s\n", i + 1, worst[i]->ms,
+                worst[i]->cpu_ms, where(*worst[i], r.legs).c_str());
+  std::fflush(stdout);
+}
+
+void BM_WholeGameChain(benchmark::State& state) {
   const bool draw = state.range(0) != 0;
   TransfersOnly quiet;
-  g_clock = Clock{};
-  g_clock.quiet = draw ? nullptr : &quiet;
-  game_run::on_every_frame(time_frame);
+  testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
+  // The benchmark's table in place of the framework's lines; its failures
+  // through the watch.
+  delete listeners.Release(listeners.default_result_printer());
+  LegWatch* watch = new LegWatch;
+  listeners.Append(watch);
+  testing::GTEST_FLAG(filter) = kChainLegs;
+  game_run::on_every_frame(on_blank);
+  game_run::on_leg_edges(on_leg_edge);
+  std::vector<FrameTime> all;
+  std::vector<std::string> legs;
+  uint64_t pictures = 0, unchecked = 0;
   std::string failed;
   for (auto _ : state) {
-    const size_t before = g_clock.frames.size();
-    for (int k = first; k < last && failed.empty(); ++k) {
-      // The run time's card, which every power-on opens, blank.
-      std::remove(kCardPath);
-      g_clock.leg = k;
-      g_clock.stages = 0;
-      std::string why;
-      const bool ran = kLegs[k].run(why);
-      const std::vector<std::string> faults = game_run::log_faults();
-      if (ran && !faults.empty()) why = "the run's log says: " + faults.front();
-      // The renderer the leg began with back in place before the kit lets it go.
-      if (g_renderer == &quiet) g_renderer = quiet.soft;
-      game_run::end();
-      if (!ran || !faults.empty()) failed = std::string(kLegs[k].name) + ": " + why;
-    }
+    g_run = Run{};
+    g_run.quiet = draw ? nullptr : &quiet;
+    const int rc = RUN_ALL_TESTS();
+    if (g_run.failed.empty() && rc != 0 && !g_run.quiet) g_run.failed = "the chain's tests failed";
+    if (g_run.legs.empty()) g_run.failed = std::string("no leg of the chain matched ") + kChainLegs;
     double seconds = 0;
-    for (size_t i = before; i < g_clock.frames.size(); ++i) seconds += g_clock.frames[i].ms / 1000;
+    for (const FrameTime& f : g_run.frames) seconds += f.ms / 1000;
     state.SetIterationTime(seconds);
-    if (!failed.empty()) break;
+    if (!g_run.failed.empty()) {
+      failed = g_run.failed;
+      break;
+    }
+    all.insert(all.end(), g_run.frames.begin(), g_run.frames.end());
+    legs = g_run.legs;
+    pictures += g_run.pictures, unchecked += g_run.unchecked;
+    print_legs(g_run, draw);
   }
   game_run::on_every_frame(nullptr);
-  std::remove(kCardPath);
-  std::error_code ec;
-  std::filesystem::remove_all(kArcadeDisc, ec);
+  game_run::on_leg_edges(nullptr);
+  delete listeners.Release(watch);
   if (!failed.empty()) {
     state.SkipWithError(failed.c_str());
     return;
   }
-  std::vector<FrameTime>& f = g_clock.frames;
-  if (f.empty()) return;
-  double total = 0;
-  for (const FrameTime& t : f) total += t.ms;
-  const auto worst = std::max_element(f.begin(), f.end(), [](const FrameTime& a, const FrameTime& b) { return a.ms < b.ms; });
-  const FrameTime w = *worst;
-  std::vector<double> ms;
-  ms.reserve(f.size());
-  for (const FrameTime& t : f) ms.push_back(t.ms);
-  auto rank = [&ms](double q) {
-    const size_t k = std::min(ms.size() - 1, size_t(q * double(ms.size() - 1) + 0.5));
-    std::nth_element(ms.begin(), ms.begin() + long(k), ms.end());
-    return ms[k];
-  };
-  const double n = double(f.size()), iterations = double(state.iterations());
+  if (all.empty()) return;
+  double total = 0, total_cpu = 0;
+  std::vector<double> ms, cpu;
+  ms.reserve(all.size()), cpu.reserve(all.size());
+  for (const FrameTime& t : all)
+    total += t.ms, ms.push_back(t.ms), total_cpu += t.cpu_ms, cpu.push_back(t.cpu_ms);
+  const FrameTime& w = worst_of(all, 0, all.size());
+  const double n = double(all.size()), iterations = double(state.iterations());
+  const double vblanks_a_second = double(kCyclesPerSecond) / double(kFrameCycles);
   state.counters["frames"] = n / iterations;
   state.counters["fps"] = n * 1000 / total;
-  state.counters["x_real_time"] = n * 1000 / total / 60;
-  state.counters["p50_ms"] = rank(0.5);
-  state.counters["p99_ms"] = rank(0.99);
+  state.counters["x_real_time"] = n * 1000 / total / vblanks_a_second;
+  state.counters["p50_ms"] = rank(ms, 0.5);
+  state.counters["p99_ms"] = rank(ms, 0.99);
   state.counters["worst_ms"] = w.ms;
+  state.counters["cpu_fps"] = n * 1000 / total_cpu;
+  state.counters["cpu_x_real_time"] = n * 1000 / total_cpu / vblanks_a_second;
+  state.counters["cpu_p50_ms"] = rank(cpu, 0.5);
+  state.counters["cpu_p99_ms"] = rank(cpu, 0.99);
   state.counters["worst_leg"] = w.leg + 1;
   state.counters["worst_frame"] = double(w.frame);
-  state.counters["pictures"] = double(g_clock.pictures) / iterations;
-  char label[160];
-  std::snprintf(label, sizeof label, "worst frame: %s, %s, frame %llu", kLegs[w.leg].name, w.resident.c_str(),
-                static_cast<unsigned long long>(w.frame));
-  state.SetLabel(label);
+  state.counters["pictures"] = double(pictures) / iterations;
+  state.counters["unchecked"] = double(unchecked) / iterations;
+  state.SetLabel("worst: " + where(w, legs));
 }
-
-// Every leg in turn.
-void BM_WholeGame(benchmark::State& state) { whole_game(state, 0, kLegCount); }
-BENCHMARK(BM_WholeGame)->ArgName("draw")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-
-// One leg alone.
-void BM_WholeGameLeg(benchmark::State& state) {
-  const int k = int(state.range(1));
-  whole_game(state, k, k + 1);
-}
-BENCHMARK(BM_WholeGameLeg)
-    ->ArgNames({"draw", "leg"})
-    ->ArgsProduct({{1, 0}, benchmark::CreateDenseRange(0, kLegCount - 1, 1)})
+BENCHMARK(BM_WholeGameChain)
+    ->ArgName("draw")
+    ->Arg(1)
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The chain's tests run in a scratch folder of their own, as the test
+// program's (its states, card, settings, log and pictures), removed after.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string id = std::to_string(getpid());
+  const fs::path scratch = fs::temp_directory_path(ec) / ("bench_whole_game-" + id);
+  fs::create_directories(scratch / "saves", ec);
+  const fs::path was = fs::current_path(ec);
+  fs::current_path(scratch, ec);
+  if (ec) {
+    std::fprintf(stderr, "no scratch folder at %s\n", scratch.string().c_str());
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  // The files written behind the game have landed before their folder goes.
+  mc_wait_writer_for_tests();
+  car_table_wait_written();
+  ta_garage::recent_wait_written();
+  fs::current_path(was, ec);
+  fs::remove_all(scratch, ec);
+  return 0;
+}

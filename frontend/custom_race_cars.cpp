@@ -10,6 +10,7 @@
 #include "game/common/engine/game_data_file.h"
 #include "game/tamain/cars/car_choice.h"
 #include "game/tamain/tamain_data.h"
+#include "runtime/card_writer.h"
 #include "runtime/file_replace.h"
 #include "runtime/guest.h"
 #include "runtime/log.h"
@@ -255,10 +256,20 @@ std::vector<CarInfo> build_rows(CPU* cpu, uint32_t block, uint32_t section) {
   return table;
 }
 
+// The file's writer (the one of the memory card's kind: a newer text
+// replaces one still waiting), built on first use and ended at the
+// program's exit, which waits for the write under way.
+CardWriter& table_writer() {
+  static CardWriter w;
+  return w;
+}
+
 void build_table(CPU* cpu) {
   std::vector<CarInfo> table = build_rows(cpu, cpu->a0(), cpu->a1());
   const std::string text = car_table_text(table);
-  file_replace(car_table_path(), text.data(), text.size());  // unwritten: built again next run
+  // Unwritten, the table is built again next run: the result is not waited for.
+  table_writer().take();
+  table_writer().submit(car_table_path(), reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0);
   mark_offered(table, false);
   g_cars = std::move(table);
   g_table_old = false;
@@ -277,7 +288,14 @@ int32_t maker_of(int32_t car) {
 
 std::string car_table_path() { return g_cfg.save_dir + "/car_table.txt"; }
 
+void car_table_wait_written() { table_writer().wait_idle(); }
+
+void car_table_replace_for_tests(ReplaceResult (*replace)(const std::string&, const void*, size_t)) {
+  table_writer().set_replace(replace);
+}
+
 void car_table_reset() {
+  car_table_wait_written();
   g_cars.clear();
   g_table_old = false;
   read_failed = false;

@@ -4,6 +4,8 @@
 // the mode offers.
 #pragma once
 
+#include "runtime/file_replace.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -48,8 +50,15 @@ bool car_table_parse(std::string_view text, std::vector<CarInfo>* table, bool* o
 std::string car_table_text(const std::vector<CarInfo>& table);
 // Where the table is kept: the save folder's car_table.txt.
 std::string car_table_path();
-// No table, and the file not yet read: as at the start of a run.
+// No table, and the file not yet read: as at the start of a run. A write
+// of the file still under way lands first.
 void car_table_reset();
+// The file is written on a thread of its own, as the table is built at a
+// race's set-up, where the disk's flush (tens of milliseconds, far more on
+// a busy disk) would stall the frame: until the last write handed over has
+// landed. Tests: how the file is replaced (nullptr: file_replace).
+void car_table_wait_written();
+void car_table_replace_for_tests(ReplaceResult (*replace)(const std::string& path, const void* data, size_t size));
 
 // Decides each row's offered flag (and narrows rival to offered cars); `old`
 // drops the placeholder rows of a version-1 table.

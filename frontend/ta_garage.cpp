@@ -28,6 +28,7 @@
 #include "game/tamenu/cars/list_window.h"
 #include "game/tamenu/program/career_state.h"
 #include "game/tamenu/program/screens.h"
+#include "runtime/card_writer.h"
 #include "runtime/file_replace.h"
 #include "runtime/guest.h"
 #include "runtime/hook_calls.h"
@@ -216,6 +217,20 @@ bool read_hex(std::FILE* f, uint32_t& value) {
   return true;
 }
 
+// The list's writer (the memory card's kind: a newer list replaces one
+// still waiting), built on first use and ended at the program's exit, which
+// waits for the write under way.
+CardWriter& recent_writer() {
+  static CardWriter w;
+  return w;
+}
+
+// The writes that ended since the last look, a failure said.
+void recent_take() {
+  for (const CardWriter::Done& d : recent_writer().take())
+    if (!d.result) rt_log(0, "recent garage cars: %s not written: %s", recent_path().c_str(), d.result.why.c_str());
+}
+
 void recent_write() {
   std::string text;
   char line[8];
@@ -223,9 +238,8 @@ void recent_write() {
     std::snprintf(line, sizeof line, "%04x\n", v);
     text += line;
   }
-  const std::string path = recent_path();
-  if (const ReplaceResult r = file_replace(path, text.data(), text.size()); !r)
-    rt_log(0, "recent garage cars: %s not written: %s", path.c_str(), r.why.c_str());
+  recent_take();
+  recent_writer().submit(recent_path(), reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0);
 }
 
 // --- The test drive.
@@ -382,7 +396,17 @@ void recent_bump(uint16_t raw) {
   recent_write();
 }
 
+void recent_wait_written() {
+  recent_writer().wait_idle();
+  recent_take();
+}
+
+void recent_replace_for_tests(ReplaceResult (*replace)(const std::string&, const void*, size_t)) {
+  recent_writer().set_replace(replace);
+}
+
 void reset() {
+  recent_wait_written();
   g_td = TestDrive{};
   g_path.clear();
   g_path_page.clear();

@@ -11,6 +11,7 @@
 
 #include "frontend/fe_canvas.h"
 #include "frontend/ta_page.h"
+#include "runtime/file_replace.h"
 
 // --- Entry rules: the rule an event's entry link carries after "CHAMP_" or
 // "SPECIAL_" ("SPOT_" and other links carry none).
@@ -117,12 +118,20 @@ void replay(const FeTaPage& page);
 
 // Reads garage_recent.txt once a run.
 void recent_load();
-// Moves a car to the front of the recent list and rewrites the file.
+// Moves a car to the front of the recent list and rewrites the file, on a
+// thread of its own (a bump comes as the player picks a car, and the disk's
+// flush would stall that frame); a write that failed is said in the log at
+// the next bump, wait or reset.
 void recent_bump(uint16_t raw);
+// Until the last write of the file handed over has landed. Tests: how the
+// file is replaced (nullptr: file_replace).
+void recent_wait_written();
+void recent_replace_for_tests(ReplaceResult (*replace)(const std::string& path, const void* data, size_t size));
 // Where the list is kept: the saves folder's garage_recent.txt.
 std::string recent_path();
 
-// Tests: every piece of the garage's state as at the program's start.
+// Tests: every piece of the garage's state as at the program's start (a
+// write of the list under way landed first).
 void reset();
 
 }  // namespace ta_garage

@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Written back by a bump of another car than the first (it goes to the
   // front, at most 200 cars kept), then read in a fresh run.
   ta_garage::recent_bump(read.empty() ? 0x1234 : uint16_t(read.front() + 1));
+  ta_garage::recent_wait_written();  // the file goes to the disk on a thread of its own
   const std::vector<uint16_t> written = ta_garage::g_recent;
   FUZZ_CHECK(written.size() <= 200);
   ta_garage::g_recent.clear();

@@ -13,11 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -416,11 +420,79 @@ TEST_F(CarTableBuildTest, TheBuildTakesPowerWeightAndRedlineFromTheBlock) {
   for (uint32_t sp : sps) EXPECT_EQ(sp, (kKitSp & ~7u) - 512);
   std::vector<CarInfo> back;
   bool old;
+  car_table_wait_written();
   ASSERT_TRUE(car_table_parse(read_file(car_table_path()), &back, &old));
   EXPECT_EQ(back[6].name, "Racer");
   EXPECT_TRUE(back[6].race);
   EXPECT_EQ(back[4].power, 168);
   EXPECT_EQ(last_a1, kSection);
+}
+
+// A disk held until the test lets it go (two seconds at most, so that a
+// write made on the game's own thread ends as well).
+struct HeldDisk {
+  std::mutex m;
+  std::condition_variable cv;
+  bool released = false, landed = false;
+  std::thread::id on;
+};
+HeldDisk g_disk;
+void hold_disk() {
+  std::lock_guard<std::mutex> lock(g_disk.m);
+  g_disk.released = g_disk.landed = false;
+  g_disk.on = {};
+}
+void release_disk() {
+  {
+    std::lock_guard<std::mutex> lock(g_disk.m);
+    g_disk.released = true;
+  }
+  g_disk.cv.notify_all();
+}
+bool disk_landed() {
+  std::lock_guard<std::mutex> lock(g_disk.m);
+  return g_disk.landed;
+}
+ReplaceResult held_replace(const std::string& path, const void* data, size_t size) {
+  std::unique_lock<std::mutex> lock(g_disk.m);
+  g_disk.on = std::this_thread::get_id();
+  g_disk.cv.wait_for(lock, std::chrono::seconds(2), [] { return g_disk.released; });
+  ReplaceResult r = file_replace(path, data, size);
+  g_disk.landed = true;
+  return r;
+}
+
+// The build runs at a race's set-up: it does not wait for the disk, the
+// file goes to it on a thread of its own and holds the table built. A
+// reset waits for a write under way, so that none lands after it.
+TEST_F(CarTableBuildTest, TheFileIsWrittenWithoutTheSetUpWaitingForTheDisk) {
+  figs[1] = flat(70, 1250, 2000);
+  names_[1] = "Behind";
+  car_table_replace_for_tests(held_replace);
+  hold_disk();
+  run();
+  EXPECT_EQ(g_cars[1].name, "Behind");
+  EXPECT_FALSE(disk_landed()) << "the race's set-up waited for the disk";
+  release_disk();
+  car_table_wait_written();
+  EXPECT_TRUE(disk_landed());
+  EXPECT_NE(g_disk.on, std::this_thread::get_id()) << "the file was written on the game's thread";
+  EXPECT_NE(read_file(car_table_path()).find(" Behind\n"), std::string::npos);
+  names_[1] = "Again";
+  car_table_reset();
+  std::filesystem::remove(car_table_path());  // built again, not read
+  hold_disk();
+  run();
+  std::thread later([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    release_disk();
+  });
+  car_table_reset();
+  const bool landed = disk_landed();
+  later.join();
+  car_table_replace_for_tests(nullptr);
+  EXPECT_TRUE(landed) << "the reset did not wait for the write";
+  EXPECT_NE(read_file(car_table_path()).find(" Again\n"), std::string::npos);
 }
 
 TEST_F(CarTableBuildTest, TheCallerKeepsItsRegistersAndTime) {
@@ -458,6 +530,7 @@ TEST_F(CarTableBuildTest, BuildsOnlyWithoutAGoodTable) {
   run();
   EXPECT_TRUE(sps.empty());
   // The file is rewritten in version 2.
+  car_table_wait_written();
   EXPECT_NE(read_file(car_table_path()).find("; version 2\n"), std::string::npos);
 }
 
@@ -482,6 +555,7 @@ TEST_F(CarTableBuildTest, AFileOfferingTooFewCarsIsBuiltAgain) {
     run();
     EXPECT_EQ(sps.size(), 343u * 6);
     EXPECT_EQ(g_cars[1].name, "Built");
+    car_table_wait_written();
     EXPECT_NE(read_file(car_table_path()).find(" Built\n"), std::string::npos);
   }
   // Six cars, five of them opponents: enough.

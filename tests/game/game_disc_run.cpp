@@ -298,6 +298,7 @@ void keep_faults() {
 constexpr uint8_t kAnalogueId = 0x73;
 
 void (*g_every_frame)(uint64_t) = nullptr;
+void (*g_leg_edges)(bool) = nullptr;
 
 void on_vblank() {
   if (g_every_frame) g_every_frame(g_run.log.frames + 1);
@@ -480,7 +481,9 @@ Leg leg(PadScript pad, uint64_t limit) {
   g_run.pad = std::move(pad);
   g_run.limit_hit = g_run.stopped = false;
   g_run.at_switch = false;
+  if (g_leg_edges) g_leg_edges(true);
   const bool switched = reaches_switch([] { exec_enter(); });
+  if (g_leg_edges) g_leg_edges(false);
   g_run.pad = nullptr;
   if (g_run.limit_hit) return Leg::kLimit;
   if (g_run.stopped) return Leg::kStopped;
@@ -699,6 +702,7 @@ std::string resident() {
 
 void on_frame(std::function<void(uint64_t)> hook) { g_run.hook = std::move(hook); }
 void on_every_frame(void (*observer)(uint64_t)) { g_every_frame = observer; }
+void on_leg_edges(void (*observer)(bool)) { g_leg_edges = observer; }
 
 void stop_leg() {
   if (!g_exec_armed) return;

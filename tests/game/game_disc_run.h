@@ -124,6 +124,11 @@ void stop_leg();
 // (nullptr: none): begin() and end() keep it. The benchmark times the host's
 // frames by it.
 void on_every_frame(void (*observer)(uint64_t frames));
+// Called as each leg() starts (`starts` true) and as it returns, until set
+// again (nullptr: none); begin() and end() keep it. Between legs a test's
+// own checks run, and a chain's state is saved and resumed: the benchmark's
+// frame clock stops there.
+void on_leg_edges(void (*observer)(bool starts));
 
 // Whether a log line says the run went wrong where the game goes on: a
 // file, bank, clip, table or setting not found, not loaded, missing or left

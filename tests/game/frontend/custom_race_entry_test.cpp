@@ -127,6 +127,7 @@ TEST_F(CustomRaceEntryTest, TheFirstSetUpBuildsTheTableFromTheCarData) {
       {3, 178, 980, 0, false},      // no redline: to 8,500, 8,500 x 15 / 716.2 = 178.02
       {4, 127, 1100, 4000, false},  // the walk ends before 4,500
   };
+  car_table_wait_written();
   const std::string file = read_file(car_table_path());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.car);

@@ -20,11 +20,15 @@
 #include "tests/game/tamenu/menu_effects_kit.h"
 #include "tests/kit/ta_page_kit.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -111,6 +115,7 @@ class GarageTest : public GuestTest {
     dispatch_select();
   }
   std::string file_text() const {
+    recent_wait_written();
     std::ifstream in(dir / "garage_recent.txt", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
@@ -672,7 +677,53 @@ TEST_F(GarageTest, AFailedWriteKeepsTheListAndSaysSo) {
   std::ofstream(dir / "not_a_folder") << "a file";
   recent_bump(0x0042);
   EXPECT_EQ(g_recent, (std::vector<uint16_t>{0x42}));
+  recent_wait_written();
   EXPECT_NE(last_log_line().find("recent garage cars"), std::string::npos);
+}
+
+// A disk held until the test lets it go (two seconds at most, so that a
+// write made on the game's own thread ends as well).
+struct HeldDisk {
+  std::mutex m;
+  std::condition_variable cv;
+  bool released = false;
+  int landed = 0;
+  std::thread::id on;
+};
+HeldDisk g_disk;
+ReplaceResult held_replace(const std::string& path, const void* data, size_t size) {
+  std::unique_lock<std::mutex> lock(g_disk.m);
+  g_disk.on = std::this_thread::get_id();
+  g_disk.cv.wait_for(lock, std::chrono::seconds(2), [] { return g_disk.released; });
+  ReplaceResult r = file_replace(path, data, size);
+  ++g_disk.landed;
+  return r;
+}
+
+// A bump comes as the player picks a car: it does not wait for the disk,
+// the list goes to it on a thread of its own, and a newer list replaces
+// one still waiting, so the file ends as the last one.
+TEST_F(GarageTest, TheListIsWrittenWithoutTheFrameWaitingForTheDisk) {
+  {
+    std::lock_guard<std::mutex> lock(g_disk.m);
+    g_disk.released = false, g_disk.landed = 0, g_disk.on = {};
+  }
+  recent_replace_for_tests(held_replace);
+  recent_bump(0x0042);
+  recent_bump(0x0043);
+  int landed;
+  {
+    std::lock_guard<std::mutex> lock(g_disk.m);
+    landed = g_disk.landed;
+    g_disk.released = true;
+  }
+  g_disk.cv.notify_all();
+  EXPECT_EQ(landed, 0) << "a bump waited for the disk";
+  EXPECT_EQ(g_recent, (std::vector<uint16_t>{0x43, 0x42}));
+  recent_wait_written();
+  recent_replace_for_tests(nullptr);
+  EXPECT_NE(g_disk.on, std::this_thread::get_id()) << "the list was written on the game's thread";
+  EXPECT_EQ(file_text(), "0043\n0042\n");
 }
 
 TEST_F(GarageTest, TheFrameMovesTheCarInUseToTheFront) {
