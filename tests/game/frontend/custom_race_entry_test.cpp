@@ -174,6 +174,7 @@ TEST_F(CustomRaceEntryTest, NumbersPastTheGameDatasCarCountAreNoCars) {
     EXPECT_FALSE(g_cars[n].offered);
     EXPECT_FALSE(g_cars[n].rival);
   }
+  car_table_wait_written();
   const std::string file = read_file(car_table_path());
   EXPECT_NE(file.find("\n5 0 0 0 0 0 \n"), std::string::npos);
   EXPECT_NE(file.find("\n343 0 0 0 0 0 \n"), std::string::npos);
