@@ -37,7 +37,7 @@ FsOut fs_vs(uint id : SV_VertexID) {
 
 // The primitive and picture program: the shared declarations, the primitives'
 // stages, the full-screen vertex stage and the picture's pixel stage.
-inline constexpr char kPrimitiveStages[] = R"HLSL(
+inline constexpr char kPrimitiveVertexStage[] = R"HLSL(
 Texture2D<float> font : register(t2);
 Texture2D<float4> hdtex : register(t3);
 
@@ -60,6 +60,10 @@ PSIn vs_main(VSIn i) {
   return o;
 }
 
+)HLSL";
+
+// The texel fetch and its helpers, which both primitive programs share.
+inline constexpr char kHlslTexelMacros[] = R"HLSL(
 // Helpers are macros: the compiler some systems carry does not call user functions.
 #define VRAM_AT(x, y) vram.Load(int3((x) & 1023, (y) & 511, 0))
 #define FETCH(out, t, tex, win)                                                   \
@@ -87,6 +91,9 @@ PSIn vs_main(VSIn i) {
 #define C15(t) (float3((t) & 31, ((t) >> 5) & 31, ((t) >> 10) & 31) / 31.0)
 #define CLAMPBOX(t, box) \
   clamp((t), int2((box) & 255, ((box) >> 8) & 255), int2(((box) >> 16) & 255, (box) >> 24))
+)HLSL";
+
+inline constexpr char kPrimitivePixelStage[] = R"HLSL(
 
 float4 ps_main(PSIn i) : SV_Target {
   float w = 1.0 / i.q;
@@ -193,7 +200,8 @@ float4 fs_ps(FsOut i) : SV_Target {
 )HLSL";
 
 inline const std::string kShader =
-    std::string(kHlslDeclarations) + kPrimitiveStages + kHlslFullScreenVertex + kPictureStage;
+    std::string(kHlslDeclarations) + kPrimitiveVertexStage + kHlslTexelMacros + kPrimitivePixelStage +
+    kHlslFullScreenVertex + kPictureStage;
 
 // The portable program: the same pixel rules in the part of the language every
 // shader compiler takes. What it cannot say it does another way, or goes
@@ -208,7 +216,7 @@ inline const std::string kShader =
 //   level their implicit derivatives choose, and the picture stage averages
 //   no footprint (its bilinear sample is the 2 x 2 average at the layer's
 //   supersampling of 2).
-inline constexpr char kPortableStages[] = R"HLSL(
+inline constexpr char kPortableVertexStage[] = R"HLSL(
 Texture2D<float> font : register(t2);
 Texture2D<float4> hdtex : register(t3);
 
@@ -234,32 +242,9 @@ PSIn vs_main(VSIn i) {
   return o;
 }
 
-#define VRAM_AT(x, y) vram.Load(int3((x) & 1023, (y) & 511, 0))
-#define FETCH(out, t, tex, win)                                                   \
-  {                                                                               \
-    uint fu = (uint)(t).x & 255, fv = (uint)(t).y & 255;                          \
-    uint mx = ((win) & 31) * 8, my = (((win) >> 5) & 31) * 8;                     \
-    uint ox = (((win) >> 10) & 31) * 8, oy = (((win) >> 15) & 31) * 8;            \
-    fu = (fu & ~mx) | (ox & mx);                                                  \
-    fv = (fv & ~my) | (oy & my);                                                  \
-    int fpx = (int)((tex) & 15) * 64, fpy = (int)(((tex) >> 4) & 1) * 256;        \
-    uint fdepth = ((tex) >> 5) & 3;                                               \
-    int fcx = (int)(((tex) >> 7) & 63) * 16, fcy = (int)(((tex) >> 13) & 511);    \
-    if (fdepth == 0) {                                                            \
-      uint fw = VRAM_AT(fpx + (int)(fu / 4), fpy + (int)fv);                      \
-      out = VRAM_AT(fcx + (int)((fw >> (4 * (fu & 3))) & 15), fcy);               \
-    } else if (fdepth == 1) {                                                     \
-      uint fw = VRAM_AT(fpx + (int)(fu / 2), fpy + (int)fv);                      \
-      out = VRAM_AT(fcx + (int)((fw >> (8 * (fu & 1))) & 255), fcy);              \
-    } else {                                                                      \
-      out = VRAM_AT(fpx + (int)fu, fpy + (int)fv);                                \
-    }                                                                             \
-  }
-#define PASS_OK(t, mode) \
-  ((t) != 0 && !((mode) == 1 && ((t) & 0x8000) != 0) && !((mode) == 2 && ((t) & 0x8000) == 0))
-#define C15(t) (float3((t) & 31, ((t) >> 5) & 31, ((t) >> 10) & 31) / 31.0)
-#define CLAMPBOX(t, box) \
-  clamp((t), int2((box) & 255, ((box) >> 8) & 255), int2(((box) >> 16) & 255, (box) >> 24))
+)HLSL";
+
+inline constexpr char kPortablePixelStage[] = R"HLSL(
 // atan2(y, x) from a polynomial of atan on 0 .. 1.
 #define ATAN2(out, y, x)                                                                  \
   {                                                                                      \
@@ -358,7 +343,8 @@ float4 fs_ps(FsOut i) : SV_Target {
 )HLSL";
 
 inline const std::string kPortableShader =
-    std::string(kHlslDeclarations) + kPortableStages + kHlslFullScreenVertex + kPortablePicture;
+    std::string(kHlslDeclarations) + kPortableVertexStage + kHlslTexelMacros + kPortablePixelStage +
+    kHlslFullScreenVertex + kPortablePicture;
 
 // The overlay drawer's program: untextured vertices (u < 0) take their colour,
 // textured ones the colour with its alpha scaled by the atlas's coverage.
