@@ -35,9 +35,9 @@ FsOut fs_vs(uint id : SV_VertexID) {
 }
 )HLSL";
 
-// The primitive and picture program: the shared declarations, the primitives'
-// stages, the full-screen vertex stage and the picture's pixel stage.
-inline constexpr char kPrimitiveVertexStage[] = R"HLSL(
+// What the primitives' two stages hand each other, and the textures only
+// their pixel stage reads; both primitive programs take it.
+inline constexpr char kHlslPrimitiveInputs[] = R"HLSL(
 Texture2D<float> font : register(t2);
 Texture2D<float4> hdtex : register(t3);
 
@@ -46,6 +46,11 @@ struct PSIn {
   float q : TEXCOORD2; nointerpolation uint tex : TEXCOORD3; nointerpolation uint win : TEXCOORD4;
   nointerpolation uint box : TEXCOORD5;
 };
+)HLSL";
+
+// The primitive and picture program: the shared declarations, the primitives'
+// stages, the full-screen vertex stage and the picture's pixel stage.
+inline constexpr char kPrimitiveVertexStage[] = R"HLSL(
 
 // Positions reach the rasteriser as the vertex carries them; the perspective
 // divide happens per pixel so that triangles with different w share corners exactly.
@@ -200,8 +205,8 @@ float4 fs_ps(FsOut i) : SV_Target {
 )HLSL";
 
 inline const std::string kShader =
-    std::string(kHlslDeclarations) + kPrimitiveVertexStage + kHlslTexelMacros + kPrimitivePixelStage +
-    kHlslFullScreenVertex + kPictureStage;
+    std::string(kHlslDeclarations) + kHlslPrimitiveInputs + kPrimitiveVertexStage + kHlslTexelMacros +
+    kPrimitivePixelStage + kHlslFullScreenVertex + kPictureStage;
 
 // The portable program: the same pixel rules in the part of the language every
 // shader compiler takes. What it cannot say it does another way, or goes
@@ -217,14 +222,6 @@ inline const std::string kShader =
 //   no footprint (its bilinear sample is the 2 x 2 average at the layer's
 //   supersampling of 2).
 inline constexpr char kPortableVertexStage[] = R"HLSL(
-Texture2D<float> font : register(t2);
-Texture2D<float4> hdtex : register(t3);
-
-struct PSIn {
-  float4 pos : SV_Position; float4 col : COLOR; float2 uv : TEXCOORD0; float z : TEXCOORD1;
-  float q : TEXCOORD2; nointerpolation uint tex : TEXCOORD3; nointerpolation uint win : TEXCOORD4;
-  nointerpolation uint box : TEXCOORD5;
-};
 struct PSOut { float4 c : SV_Target; float d : SV_Depth; };
 
 PSIn vs_main(VSIn i) {
@@ -343,8 +340,8 @@ float4 fs_ps(FsOut i) : SV_Target {
 )HLSL";
 
 inline const std::string kPortableShader =
-    std::string(kHlslDeclarations) + kPortableVertexStage + kHlslTexelMacros + kPortablePixelStage +
-    kHlslFullScreenVertex + kPortablePicture;
+    std::string(kHlslDeclarations) + kHlslPrimitiveInputs + kPortableVertexStage + kHlslTexelMacros +
+    kPortablePixelStage + kHlslFullScreenVertex + kPortablePicture;
 
 // The overlay drawer's program: untextured vertices (u < 0) take their colour,
 // textured ones the colour with its alpha scaled by the atlas's coverage.
